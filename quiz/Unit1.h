@@ -1,0 +1,43 @@
+#pragma once
+
+#include "quizsession.h"
+#include "tform.h"
+#include "ui_Unit1.h"
+
+#include <QString>
+
+// The drill's main window: one problem in large type, the answer box, the
+// counts, the two modes, and the menu.
+class TForm1 : public TForm, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *Owner = nullptr);
+
+    const TQuizSession &Session() const { return m_session; }
+
+public slots:
+    void Button1Click(QObject *Sender);
+    void FormCreate(QObject *Sender);
+    void Button2Click(QObject *Sender);
+    void RadioButton2Click(QObject *Sender);
+    void RadioButton1Click(QObject *Sender);
+    void N4Click(QObject *Sender = nullptr);
+    void N3Click(QObject *Sender = nullptr);
+    void Edit1KeyPress(QObject *Sender, QChar &Key);
+
+protected:
+    void BuildLayout() override;
+
+private:
+    void ShowQuizTexts();
+    void FocusAnswerBox();
+
+    TQuizSession m_session;
+};
+
+// Typed into the answer box before "Обнулить", it opens the About window.
+inline const QString HiddenCode = QStringLiteral("487362");
+
+extern TForm1 *Form1;

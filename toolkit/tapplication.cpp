@@ -1,0 +1,85 @@
+#include "tapplication.h"
+
+#include "tform.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// QApplication keeps references to argc and argv for its whole life.
+int g_argc = 1;
+char g_programName[256] = "multiplication-drill";
+char *g_argv[] = {g_programName, nullptr};
+
+int &ProgramArgc(const char *programPath)
+{
+    if (programPath != nullptr && *programPath != '\0') {
+        const std::size_t length = std::min(std::strlen(programPath), sizeof g_programName - 1);
+        std::memcpy(g_programName, programPath, length);
+        g_programName[length] = '\0';
+    }
+    g_argc = 1;
+    return g_argc;
+}
+
+} // namespace
+
+TApplication::TApplication(const char *programPath)
+    : QApplication(ProgramArgc(programPath), g_argv)
+{
+    Application = this;
+    setWindowIcon(QIcon(QStringLiteral(":/icon/mainicon.png")));
+}
+
+TApplication::~TApplication()
+{
+    // The main window is destroyed with everything it owns before the
+    // application object goes.
+    delete m_mainForm.data();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm == nullptr)
+        return;
+    m_mainForm->show();
+    m_mainForm->activateWindow();
+    exec();
+    if (m_mainForm)
+        m_mainForm->hide();
+}
+
+void TApplication::Terminate()
+{
+    quit();
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QMessageBox::critical(activeWindow(), applicationName(), message);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}

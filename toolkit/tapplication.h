@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+
+class TForm;
+
+// The application object: one per program, with the program's icon. The
+// program takes no command-line arguments, so none reach Qt's option parser.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    explicit TApplication(const char *programPath);
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Creates a window: Reference points to it before it is built, and the
+    // first window created becomes the main window.
+    template <class T>
+    void CreateForm(T *&Reference)
+    {
+        T *form = new T(nullptr);
+        Reference = form;
+        if (m_mainForm == nullptr)
+            m_mainForm = form;
+        form->Build();
+    }
+
+    // Runs the event loop until the main window is closed.
+    void Run();
+    // Asks the event loop to stop.
+    void Terminate();
+
+    TForm *MainForm() const { return m_mainForm; }
+
+    // Shows an error that escaped an event handler; the loop then goes on.
+    void ShowException(const QString &message);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QPointer<TForm> m_mainForm;
+};
+
+extern TApplication *Application;

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "tcolor.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class TFocusNavigator;
+class QScrollArea;
+
+// A top-level window built from its layout. The layout may set, as dynamic
+// properties: Left/Top (outer top-left corner on the screen), ClientWidth/
+// ClientHeight (size without frame and menu bar) or Width/Height (outer size),
+// BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, and on each control
+// TabOrder, TabStop and Anchors ("akLeft,akBottom").
+class TForm : public QMainWindow
+{
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
+
+public:
+    // Owner null: a window of its own. Otherwise the window is owned by
+    // Owner (destroyed with it) yet stays a separate top-level window.
+    explicit TForm(QWidget *Owner = nullptr);
+    ~TForm() override;
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor Color);
+
+    // Make visible, bring to the front and activate.
+    void Show();
+    void Hide();
+
+    int Left() const { return m_left; }
+    void SetLeft(int left) { m_left = left; }
+    int Top() const { return m_top; }
+    void SetTop(int top) { m_top = top; }
+    int ClientWidth() const { return m_clientWidth; }
+    void SetClientWidth(int width) { m_clientWidth = width; }
+    int ClientHeight() const { return m_clientHeight; }
+    void SetClientHeight(int height) { m_clientHeight = height; }
+    int Width() const { return m_outerWidth; }
+    void SetWidth(int width) { m_outerWidth = width; }
+    int Height() const { return m_outerHeight; }
+    void SetHeight(int height) { m_outerHeight = height; }
+    QString BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(const QString &style) { m_borderStyle = style; }
+    bool AutoScroll() const { return m_autoScroll; }
+    void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
+
+    // The surface the controls lie on (inside the scroll area, if any).
+    QWidget *ClientArea() const;
+    TFocusNavigator *Navigator() const { return m_navigator; }
+
+    // Builds the window hidden from its layout, then runs OnCreate.
+    void Build();
+
+    // Opens an owned secondary window: built on the first request and stored
+    // in Reference only once building has succeeded; shown on every request.
+    template <class T>
+    void ShowOnDemand(T *&Reference)
+    {
+        if (Reference == nullptr) {
+            auto window = std::make_unique<T>(this);
+            window->Build();
+            Reference = window.release();
+        }
+        Reference->Show();
+    }
+
+signals:
+    void OnCreate(QObject *Sender);
+
+protected:
+    // Creates the controls from the layout (setupUi).
+    virtual void BuildLayout() = 0;
+
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void AdoptLayout();
+    void AdoptFonts();
+    void AdoptNavigation();
+    void AdoptAnchors();
+    void AdoptScrolling();
+    void AdoptGeometry();
+    void ApplyOuterSize();
+    void KeepFixedSize();
+    void FollowBottomAnchors();
+    void MinimizeOwnedWindows();
+    void RestoreOwnedWindows();
+    bool IsMainForm() const;
+
+    TColor m_color = clBtnFace;
+    int m_left = -1;
+    int m_top = -1;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_outerWidth = 0;
+    int m_outerHeight = 0;
+    QString m_borderStyle = QStringLiteral("bsSizeable");
+    bool m_autoScroll = false;
+    bool m_outerSizePending = false;
+    bool m_built = false;
+
+    TFocusNavigator *m_navigator = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    struct BottomAnchor {
+        QPointer<QWidget> control;
+        int distance;
+    };
+    QList<BottomAnchor> m_bottomAnchors;
+    QList<QPointer<TForm>> m_hiddenWithMinimize;
+};

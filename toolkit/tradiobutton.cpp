@@ -1,0 +1,59 @@
+#include "tradiobutton.h"
+
+#include "tcolor.h"
+
+#include <QFocusEvent>
+
+TRadioButton::TRadioButton(QWidget *parent)
+    : QRadioButton(parent)
+{
+    setAutoExclusive(true);
+    setAutoFillBackground(false);
+    UpdateTabStop();
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        UpdateTabStop();
+        if (checked)
+            emit OnClick(this);
+    });
+}
+
+void TRadioButton::SetParentColor(bool parentColor)
+{
+    m_parentColor = parentColor;
+    setAutoFillBackground(!parentColor);
+    if (parentColor) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette own = palette();
+    own.setColor(QPalette::Window, ColorToQColor(clBtnFace));
+    setPalette(own);
+}
+
+bool TRadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void TRadioButton::focusInEvent(QFocusEvent *event)
+{
+    // Qt hands the tab stop to whichever radio last had the focus; keep it on
+    // the checked one.
+    QRadioButton::focusInEvent(event);
+    UpdateSiblingTabStops();
+}
+
+void TRadioButton::UpdateTabStop()
+{
+    setFocusPolicy(isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioButton::UpdateSiblingTabStops()
+{
+    if (parentWidget() == nullptr) {
+        UpdateTabStop();
+        return;
+    }
+    for (auto *sibling : parentWidget()->findChildren<TRadioButton *>(Qt::FindDirectChildrenOnly))
+        sibling->UpdateTabStop();
+}

@@ -1,0 +1,8 @@
+#include "tradiogroup.h"
+
+TRadioGroup::TRadioGroup(QWidget *parent)
+    : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setProperty("TabStop", false);
+}
