@@ -1,0 +1,96 @@
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "quizsession.h"
+#include "random.h"
+
+namespace {
+
+// The problem text as the learner should read it, built independently of the
+// session from its fields.
+std::string ExpectedProblem(const TQuizSession &Session)
+{
+    const std::int32_t a = Session.FirstFactor();
+    const std::int32_t b = Session.SecondFactor();
+    if (Session.Mode() == TQuizMode::qmMultiplication) {
+        return std::to_string(a) + "*" + std::to_string(b) + "=?";
+    }
+    const std::int32_t Divisor = Session.DivVariant() == 1 ? a : b;
+    return std::to_string(a * b) + "/" + std::to_string(Divisor) + "=?";
+}
+
+std::string ExpectedAnswer(const TQuizSession &Session)
+{
+    const std::int32_t a = Session.FirstFactor();
+    const std::int32_t b = Session.SecondFactor();
+    if (Session.Mode() == TQuizMode::qmMultiplication) {
+        return std::to_string(a * b);
+    }
+    return std::to_string(Session.DivVariant() == 1 ? b : a);
+}
+
+void ExpectInvariants(const TQuizSession &Session)
+{
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        ASSERT_EQ(Session.FactorTable(i), i);
+    }
+    ASSERT_GE(Session.FirstFactor(), 1);
+    ASSERT_LE(Session.FirstFactor(), 10);
+    ASSERT_GE(Session.SecondFactor(), 1);
+    ASSERT_LE(Session.SecondFactor(), 10);
+    ASSERT_EQ(Session.ProblemText(), ExpectedProblem(Session));
+    ASSERT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(Session.AnswerCount()));
+    if (Session.Mode() == TQuizMode::qmDivision) {
+        ASSERT_TRUE(Session.DivVariant() == 1 || Session.DivVariant() == 2);
+        ASSERT_EQ(Session.MulCorrect(), 0);
+        ASSERT_LE(Session.DivCorrect(), Session.AnswerCount());
+    } else {
+        ASSERT_EQ(Session.DivCorrect(), 0);
+        ASSERT_LE(Session.MulCorrect(), Session.AnswerCount());
+    }
+}
+
+// A long mixed run on the real generator (with a clock that ticks on each
+// reading, so the run repeats exactly): the invariants hold after every step,
+// and every factor from 1 to 10 turns up in both places.
+TEST(QuizSessionInvariants, HoldThroughAMixedRun)
+{
+    std::uint64_t Tick = 0;
+    TClockSeededRandom Generator([&Tick] { return ++Tick; });
+    TQuizSession Session(Generator);
+    Session.Start();
+    ASSERT_NO_FATAL_FAILURE(ExpectInvariants(Session));
+
+    std::mt19937 Choices(2024);
+    std::uniform_int_distribution<int> Operation(0, 9);
+    std::array<bool, 11> SeenFirst{};
+    std::array<bool, 11> SeenSecond{};
+    for (int Step = 0; Step < 5000; ++Step) {
+        SCOPED_TRACE(Step);
+        const int Op = Operation(Choices);
+        if (Op < 4) {
+            Session.SubmitAnswer(ExpectedAnswer(Session));
+        } else if (Op < 7) {
+            Session.SubmitAnswer(ExpectedAnswer(Session) + " ");
+        } else if (Op == 7) {
+            Session.Reset();
+        } else if (Op == 8) {
+            Session.SelectMultiplication();
+        } else {
+            Session.SelectDivision();
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(Session));
+        SeenFirst.at(static_cast<std::size_t>(Session.FirstFactor())) = true;
+        SeenSecond.at(static_cast<std::size_t>(Session.SecondFactor())) = true;
+    }
+    for (std::size_t Factor = 1; Factor <= 10; ++Factor) {
+        EXPECT_TRUE(SeenFirst.at(Factor)) << "first factor " << Factor << " never drawn";
+        EXPECT_TRUE(SeenSecond.at(Factor)) << "second factor " << Factor << " never drawn";
+    }
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quizfixture.h"
+#include "quizsession.h"
+
+namespace {
+
+const std::string ColonZero = "Правильных ответов: 0";
+const std::string ColonOne = "Правильных ответов: 1";
+const std::string PlainZero = "Правильных ответов 0";
+const std::string PlainOne = "Правильных ответов 1";
+const std::string TotalZero = "Всего ответов: 0";
+const std::string TotalOne = "Всего ответов: 1";
+
+// The window copies the three texts before any answer, so the constructed
+// session must already carry the labels' designed captions.
+TEST(QuizSessionConstruction, CarriesTheInitialCaptionsAndAnEmptyTable)
+{
+    TScriptedRandom Random;
+    const TQuizSession Session(Random);
+    EXPECT_EQ(Session.ProblemText(), "0");
+    EXPECT_EQ(Session.CorrectText(), ColonZero);
+    EXPECT_EQ(Session.TotalText(), TotalZero);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
+    EXPECT_EQ(Session.DivVariant(), 0);
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(Session.FactorTable(i), 0) << "index " << i;
+    }
+    EXPECT_TRUE(Random.Log.empty()) << "construction must not touch the generator";
+}
+
+TEST_F(QuizSessionTest, StartDrawsAMultiplicationProblemAndKeepsTheCaptions)
+{
+    StartWith(7, 8);
+    EXPECT_EQ(Session.ProblemText(), "7*8=?");
+    EXPECT_EQ(Session.FirstFactor(), 7);
+    EXPECT_EQ(Session.SecondFactor(), 8);
+    EXPECT_EQ(Session.CorrectText(), ColonZero);
+    EXPECT_EQ(Session.TotalText(), TotalZero);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
+    EXPECT_EQ(Session.AnswerCount(), 0);
+    EXPECT_EQ(Session.DivVariant(), 0);
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(Session.FactorTable(i), i) << "index " << i;
+    }
+    EXPECT_THROW(static_cast<void>(Session.FactorTable(0)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(Session.FactorTable(11)), std::out_of_range);
+}
+
+struct TMultiplicationCase {
+    std::int32_t First;
+    std::int32_t Second;
+    const char *Problem;
+    const char *Answer;
+    bool Correct;
+};
+
+std::ostream &operator<<(std::ostream &Out, const TMultiplicationCase &Case)
+{
+    return Out << Case.Problem << " answered \"" << Case.Answer << '"';
+}
+
+class MultiplicationAnswer : public QuizSessionTest,
+                             public ::testing::WithParamInterface<TMultiplicationCase> {};
+
+TEST_P(MultiplicationAnswer, CountsAndDrawsTheNextProblem)
+{
+    const TMultiplicationCase &Case = GetParam();
+    StartWith(Case.First, Case.Second);
+    ASSERT_EQ(Session.ProblemText(), Case.Problem);
+    // Start from the line without colon, so both a rewrite and a kept line show.
+    Session.Reset();
+
+    Answer(Case.Answer, 3, 9);
+
+    EXPECT_EQ(Session.AnswerCount(), 1);
+    EXPECT_EQ(Session.TotalText(), TotalOne);
+    EXPECT_EQ(Session.MulCorrect(), Case.Correct ? 1 : 0);
+    EXPECT_EQ(Session.DivCorrect(), 0);
+    EXPECT_EQ(Session.CorrectText(), Case.Correct ? ColonOne : PlainZero);
+    EXPECT_EQ(Session.ProblemText(), "3*9=?");
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultiplicationAnswer,
+    ::testing::Values(TMultiplicationCase{7, 8, "7*8=?", "56", true},
+                      TMultiplicationCase{7, 8, "7*8=?", "56 ", false},
+                      TMultiplicationCase{7, 8, "7*8=?", " 56", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "056", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "+56", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "5 6", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "5", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "560", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "56\n", false},
+                      TMultiplicationCase{7, 8, "7*8=?", "15", false},
+                      TMultiplicationCase{8, 7, "8*7=?", "56", true},
+                      TMultiplicationCase{10, 10, "10*10=?", "100", true},
+                      TMultiplicationCase{10, 10, "10*10=?", "10", false},
+                      TMultiplicationCase{1, 1, "1*1=?", "1", true},
+                      TMultiplicationCase{1, 10, "1*10=?", "10", true}));
+
+struct TDivisionCase {
+    std::int32_t Variant;
+    std::int32_t First;
+    std::int32_t Second;
+    const char *Problem;
+    const char *Answer;
+    bool Correct;
+};
+
+std::ostream &operator<<(std::ostream &Out, const TDivisionCase &Case)
+{
+    return Out << "shape " << Case.Variant << ' ' << Case.Problem << " answered \""
+               << Case.Answer << '"';
+}
+
+class DivisionAnswer : public QuizSessionTest,
+                       public ::testing::WithParamInterface<TDivisionCase> {};
+
+TEST_P(DivisionAnswer, CountsAndDrawsTheNextProblem)
+{
+    const TDivisionCase &Case = GetParam();
+    StartWith(1, 1);
+    EnterDivision(Case.Variant, Case.First, Case.Second);
+    ASSERT_EQ(Session.ProblemText(), Case.Problem);
+    ASSERT_EQ(Session.DivVariant(), Case.Variant);
+
+    Answer(Case.Answer, 2, 5, 6);
+
+    EXPECT_EQ(Session.AnswerCount(), 1);
+    EXPECT_EQ(Session.TotalText(), TotalOne);
+    EXPECT_EQ(Session.DivCorrect(), Case.Correct ? 1 : 0);
+    EXPECT_EQ(Session.MulCorrect(), 0);
+    EXPECT_EQ(Session.CorrectText(), Case.Correct ? PlainOne : PlainZero);
+    EXPECT_EQ(Session.ProblemText(), "30/6=?");
+    EXPECT_EQ(Session.DivVariant(), 2);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmDivision);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DivisionAnswer,
+    ::testing::Values(
+        // Shape 1: FirstFactor is the divisor, SecondFactor the answer.
+        TDivisionCase{1, 7, 8, "56/7=?", "8", true},
+        TDivisionCase{1, 7, 8, "56/7=?", "7", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "56", false},
+        TDivisionCase{1, 7, 8, "56/7=?", " 8", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "8 ", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "08", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "+8", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "", false},
+        // Shape 2: SecondFactor is the divisor, FirstFactor the answer.
+        TDivisionCase{2, 7, 8, "56/8=?", "7", true},
+        TDivisionCase{2, 7, 8, "56/8=?", "8", false},
+        TDivisionCase{1, 4, 4, "16/4=?", "4", true},
+        TDivisionCase{2, 4, 4, "16/4=?", "4", true},
+        TDivisionCase{1, 10, 10, "100/10=?", "10", true},
+        TDivisionCase{2, 10, 10, "100/10=?", "1", false},
+        TDivisionCase{1, 1, 1, "1/1=?", "1", true},
+        TDivisionCase{1, 1, 10, "10/1=?", "10", true},
+        TDivisionCase{2, 1, 10, "10/10=?", "1", true}));
+
+// The correct line's form depends on the last operation that wrote it.
+TEST_F(QuizSessionTest, CorrectLineFormFollowsTheLastWritingOperation)
+{
+    struct TStep {
+        const char *What;
+        std::function<void()> Do;
+        std::string Correct;
+        std::int32_t Answers;
+        std::int32_t Mul;
+        std::int32_t Div;
+    };
+    const std::vector<TStep> Steps = {
+        {"start 7*8", [&] { StartWith(7, 8); }, ColonZero, 0, 0, 0},
+        {"right 56", [&] { Answer("56", 4, 5); }, ColonOne, 1, 1, 0},
+        {"wrong 21", [&] { Answer("21", 6, 6); }, ColonOne, 2, 1, 0},
+        {"reset", [&] { Session.Reset(); }, PlainZero, 0, 0, 0},
+        {"wrong 37", [&] { Answer("37", 3, 3); }, PlainZero, 1, 0, 0},
+        {"right 9", [&] { Answer("9", 2, 2); }, ColonOne, 2, 1, 0},
+        {"select division 12/3", [&] { EnterDivision(1, 3, 4); }, PlainZero, 0, 0, 0},
+        {"right 4", [&] { Answer("4", 2, 5, 6); }, PlainOne, 1, 0, 1},
+        {"wrong 6", [&] { Answer("6", 1, 2, 2); }, PlainOne, 2, 0, 1},
+        {"reset", [&] { Session.Reset(); }, PlainZero, 0, 0, 0},
+        {"right 2", [&] { Answer("2", 1, 9, 9); }, PlainOne, 1, 0, 1},
+        {"select multiplication 2*5", [&] { EnterMultiplication(2, 5); }, PlainZero, 0, 0, 0},
+        {"wrong 11", [&] { Answer("11", 3, 4); }, PlainZero, 1, 0, 0},
+        {"right 12", [&] { Answer("12", 1, 1); }, ColonOne, 2, 1, 0},
+    };
+    for (const TStep &Step : Steps) {
+        SCOPED_TRACE(Step.What);
+        Step.Do();
+        EXPECT_EQ(Session.CorrectText(), Step.Correct);
+        EXPECT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(Step.Answers));
+        EXPECT_EQ(Session.AnswerCount(), Step.Answers);
+        EXPECT_EQ(Session.MulCorrect(), Step.Mul);
+        EXPECT_EQ(Session.DivCorrect(), Step.Div);
+    }
+}
+
+TEST_F(QuizSessionTest, ResetKeepsTheMultiplicationProblem)
+{
+    StartWith(7, 8);
+    Answer("56", 3, 4);
+    const std::vector<std::string> LogBefore = Random.Log;
+
+    Session.Reset();
+
+    EXPECT_EQ(Random.Log, LogBefore) << "reset must neither reseed nor draw";
+    EXPECT_EQ(Session.ProblemText(), "3*4=?");
+    EXPECT_EQ(Session.FirstFactor(), 3);
+    EXPECT_EQ(Session.SecondFactor(), 4);
+    EXPECT_EQ(Session.TotalText(), TotalZero);
+    EXPECT_EQ(Session.CorrectText(), PlainZero);
+
+    Answer("12", 5, 5);
+    EXPECT_EQ(Session.TotalText(), TotalOne);
+    EXPECT_EQ(Session.CorrectText(), ColonOne);
+}
+
+TEST_F(QuizSessionTest, ResetKeepsTheDivisionProblemAndRestartsItsCount)
+{
+    StartWith(1, 1);
+    EnterDivision(1, 3, 4);
+    Answer("4", 2, 7, 8);
+    ASSERT_EQ(Session.DivCorrect(), 1);
+    const int ReseedsBefore = Random.Reseeds;
+
+    Session.Reset();
+
+    EXPECT_EQ(Random.Reseeds, ReseedsBefore);
+    EXPECT_EQ(Session.ProblemText(), "56/8=?");
+    EXPECT_EQ(Session.DivVariant(), 2);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmDivision);
+    EXPECT_EQ(Session.DivCorrect(), 0);
+
+    Answer("7", 1, 2, 3);
+    EXPECT_EQ(Session.CorrectText(), PlainOne);
+    EXPECT_EQ(Session.TotalText(), TotalOne);
+}
+
+// Selecting the mode that is already selected still zeroes and draws.
+TEST_F(QuizSessionTest, SelectDivisionAgainZeroesAndDraws)
+{
+    StartWith(1, 1);
+    EnterDivision(1, 3, 4);
+    Answer("4", 2, 5, 6);
+    ASSERT_EQ(Session.AnswerCount(), 1);
+
+    EnterDivision(1, 9, 2);
+
+    EXPECT_EQ(Session.ProblemText(), "18/9=?");
+    EXPECT_EQ(Session.AnswerCount(), 0);
+    EXPECT_EQ(Session.DivCorrect(), 0);
+    EXPECT_EQ(Session.CorrectText(), PlainZero);
+    EXPECT_EQ(Session.TotalText(), TotalZero);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmDivision);
+}
+
+TEST_F(QuizSessionTest, SelectMultiplicationAgainZeroesAndDraws)
+{
+    StartWith(7, 8);
+    Answer("56", 2, 3);
+    ASSERT_EQ(Session.MulCorrect(), 1);
+
+    EnterMultiplication(4, 6);
+
+    EXPECT_EQ(Session.ProblemText(), "4*6=?");
+    EXPECT_EQ(Session.AnswerCount(), 0);
+    EXPECT_EQ(Session.MulCorrect(), 0);
+    EXPECT_EQ(Session.CorrectText(), PlainZero);
+    EXPECT_EQ(Session.TotalText(), TotalZero);
+    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
+}
+
+TEST_F(QuizSessionTest, SelectMultiplicationLeavesTheLastDivisionShape)
+{
+    StartWith(1, 1);
+    for (const std::int32_t Variant : {2, 1}) {
+        SCOPED_TRACE(Variant);
+        EnterDivision(Variant, 3, 4);
+        EnterMultiplication(5, 5);
+        EXPECT_EQ(Session.DivVariant(), Variant);
+        EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
+        EXPECT_EQ(Session.ProblemText(), "5*5=?");
+    }
+}
+
+} // namespace
