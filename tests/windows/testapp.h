@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "tapplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Each test gets the program as it is right after start-up: a fresh main
+// window (which takes the secondary windows with it) and null references.
+inline void StartProgram()
+{
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form4 = nullptr;
+    Application->CreateForm(Form1);
+}
+
+// Shows the main window as the event loop does at start-up.
+inline bool ShowProgram()
+{
+    StartProgram();
+    Form1->show();
+    Form1->activateWindow();
+    return QTest::qWaitForWindowActive(Form1);
+}
+
+inline void StopProgram()
+{
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form4 = nullptr;
+}
+
+// Answers the next modal message box from inside its own event loop and
+// hands back its text; returns an empty string if none appeared.
+class TMessageBoxCatcher
+{
+public:
+    TMessageBoxCatcher()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_text = box->text();
+                m_title = box->windowTitle();
+                m_icon = box->icon();
+                ++m_count;
+                box->accept();
+            }
+        });
+        m_timer.start();
+    }
+    QString Text() const { return m_text; }
+    QString Title() const { return m_title; }
+    QMessageBox::Icon Icon() const { return m_icon; }
+    int Count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    QString m_text;
+    QString m_title;
+    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
+    int m_count = 0;
+};
+
+// The tests run inside the program's own application object.
+#define DRILL_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TApplication application(argv[0]);                                                         \
+        Application->Initialize();                                                                 \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
