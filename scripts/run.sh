@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs what is missing, builds the program and starts it.
+set -eu
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh run
+cmake --preset default -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build --preset default --target multiplication-drill
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "multiplication-drill: no graphical display (DISPLAY is not set); start it from a desktop session." >&2
+    exit 1
+fi
+exec build/quiz/multiplication-drill
