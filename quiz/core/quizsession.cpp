@@ -59,7 +59,7 @@ void TQuizSession::SubmitAnswer(const std::string &Answer)
         DrawMultiplicationProblem();
     } else {
         const std::int32_t Expected = FDivVariant == 1 ? FSecondFactor : FFirstFactor;
-        if ((FDivVariant == 1 || FDivVariant == 2) && Answer == Decimal(Expected)) {
+        if (Answer == Decimal(Expected)) {
             FDivCorrect = SaturatingIncrement(FDivCorrect);
             FCorrectText = Line(CorrectPrefixWithoutColon, FDivCorrect);
         }
