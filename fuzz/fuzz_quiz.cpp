@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "quizoracle.h"
 #include "quizsession.h"
 #include "random.h"
 
@@ -105,34 +106,9 @@ void Require(bool Holds, const char *What)
     }
 }
 
-std::string Decimal(std::int64_t Value)
-{
-    return std::to_string(Value);
-}
-
 const std::string TotalPrefix = "Всего ответов: ";
 const std::string ColonPrefix = "Правильных ответов: ";
 const std::string PlainPrefix = "Правильных ответов ";
-
-std::string ExpectedAnswer(const TQuizSession &Session)
-{
-    const std::int32_t a = Session.FirstFactor();
-    const std::int32_t b = Session.SecondFactor();
-    if (Session.Mode() == TQuizMode::qmMultiplication) {
-        return Decimal(a * b);
-    }
-    return Decimal(Session.DivVariant() == 1 ? b : a);
-}
-
-std::string ExpectedProblem(const TQuizSession &Session)
-{
-    const std::int32_t a = Session.FirstFactor();
-    const std::int32_t b = Session.SecondFactor();
-    if (Session.Mode() == TQuizMode::qmMultiplication) {
-        return Decimal(a) + "*" + Decimal(b) + "=?";
-    }
-    return Decimal(a * b) + "/" + Decimal(Session.DivVariant() == 1 ? a : b) + "=?";
-}
 
 // What the session should hold, kept by the harness from the rules alone.
 struct TModel {
@@ -169,7 +145,7 @@ void CheckState(const TQuizSession &Session, const TModel &Model)
     Require(Session.AnswerCount() == Model.Answers, "every answer counted");
     Require(Correct == Model.Correct, "every right answer counted, no other");
     Require(Correct <= Session.AnswerCount(), "correct never above total");
-    Require(Session.TotalText() == TotalPrefix + Decimal(Session.AnswerCount()), "total line");
+    Require(Session.TotalText() == TotalPrefix + std::to_string(Session.AnswerCount()), "total line");
     Require(Session.CorrectText() == Model.CorrectText, "correct line and its colon");
 }
 
@@ -212,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
                 ++Model.Correct;
                 Model.CorrectText =
                     (Model.Mode == TQuizMode::qmDivision ? PlainPrefix : ColonPrefix) +
-                    Decimal(Model.Correct);
+                    std::to_string(Model.Correct);
             }
             if (Model.Mode == TQuizMode::qmDivision) {
                 RequireCalls(Random, 2, 3, "a division answer reseeds twice, draws three");

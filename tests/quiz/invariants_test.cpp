@@ -5,33 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "quizoracle.h"
 #include "quizsession.h"
 #include "random.h"
 
 namespace {
-
-// The problem text as the learner should read it, built independently of the
-// session from its fields.
-std::string ExpectedProblem(const TQuizSession &Session)
-{
-    const std::int32_t a = Session.FirstFactor();
-    const std::int32_t b = Session.SecondFactor();
-    if (Session.Mode() == TQuizMode::qmMultiplication) {
-        return std::to_string(a) + "*" + std::to_string(b) + "=?";
-    }
-    const std::int32_t Divisor = Session.DivVariant() == 1 ? a : b;
-    return std::to_string(a * b) + "/" + std::to_string(Divisor) + "=?";
-}
-
-std::string ExpectedAnswer(const TQuizSession &Session)
-{
-    const std::int32_t a = Session.FirstFactor();
-    const std::int32_t b = Session.SecondFactor();
-    if (Session.Mode() == TQuizMode::qmMultiplication) {
-        return std::to_string(a * b);
-    }
-    return std::to_string(Session.DivVariant() == 1 ? b : a);
-}
 
 void ExpectInvariants(const TQuizSession &Session)
 {
