@@ -17,9 +17,9 @@ def crop_differs(desk, window, before, after, box):
     crops = []
     for shot in (before, after):
         out = shot + ".crop.png"
-        desk.run("convert", shot, "-crop", f"{w}x{h}+{fx + x}+{fy + y}", "+repage", out)
+        desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{fx + x}+{fy + y}", "+repage", out)
         crops.append(out)
-    metric = desk.run("compare", "-metric", "AE", *crops, "null:", check=False)
+    metric = desk.run("/usr/bin/compare", "-metric", "AE", *crops, "null:", check=False)
     return float(metric.stderr.split()[0]) > 0
 
 

@@ -80,7 +80,7 @@ class Desktop:
         )
 
     def screenshot(self, path):
-        self.run("import", "-window", "root", path)
+        self.run("/usr/bin/import", "-window", "root", path)
         return path
 
     def close(self):

@@ -1,0 +1,107 @@
+"""The Properties window on a real desktop: where the window manager puts it,
+its scroll bars, and the main window's colour read back from the screen."""
+
+import os
+import sys
+import tempfile
+
+from xharness import desktop, wait_for
+
+PROGRAM = sys.argv[1]
+WORK = tempfile.mkdtemp(prefix="drill-props-")
+
+
+def pixel(desk, shot, x, y):
+    out = desk.run("/usr/bin/convert", shot, "-crop", f"1x1+{x}+{y}", "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:").stdout
+    return tuple(int(v) for v in out.split(","))
+
+
+def region(desk, shot, x, y, w, h, name):
+    out = os.path.join(WORK, name)
+    desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
+    return out
+
+
+def same(desk, a, b):
+    metric = desk.run("/usr/bin/compare", "-metric", "AE", a, b, "null:", check=False)
+    return float(metric.stderr.split()[0]) == 0
+
+
+def client_origin(desk, window):
+    info = desk.run("xwininfo", "-id", window).stdout
+    values = dict(
+        (k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line)
+    )
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def click(desk, x, y):
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def main():
+    with desktop() as desk:
+        program = desk.start(PROGRAM)
+        main_window = desk.find_window("Тренажер таблицы умножния")
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        mx, my = client_origin(desk, main_window)  # the menu bar's top-left
+
+        # Опции, then Свойства, with the mouse.
+        click(desk, mx + 22, my + 9)
+        props = None
+        for dy in (30, 28, 32, 26, 34):
+            click(desk, mx + 40, my + dy)
+            try:
+                props = desk.find_window("^Свойства$", timeout=2)
+                break
+            except AssertionError:
+                click(desk, mx + 22, my + 9)
+        assert props, "the Properties window did not open from the menu"
+
+        geometry = wait_for(lambda: g if (g := desk.frame_geometry(props)) == (422, 131, 363, 262) else None,
+                            5, what="outer frame 422,131 363x262")
+        print("Properties frame", geometry)
+
+        before = desk.screenshot(os.path.join(WORK, "grey.png"))
+        px, py = client_origin(desk, props)
+        # Points of the main window that the Properties window (422..785) does not cover.
+        surface = (mx + 300, my + 40)
+        button = (mx + 384 + 44, my + 22 + 168 + 5)  # inside "Ответить", below its caption
+        grey = pixel(desk, before, *surface)
+        button_region = (mx + 384 + 4, my + 22 + 168 + 4, 80, 24)
+        edit_region = (mx + 200, my + 22 + 176 + 3, 85, 14)
+        menu_region = (mx + 200, my + 2, 280, 14)
+
+        for name, (bx, by), expected in (("blue", (32, 56), (0, 0, 255)), ("yellow", (32, 72), (255, 255, 0))):
+            click(desk, px + bx + 100, py + by + 8)  # far right of the button's rectangle
+            shot_path = os.path.join(WORK, name + ".png")
+            wait_for(lambda: pixel(desk, desk.screenshot(shot_path), *surface) == expected, 5,
+                     what=f"main window turning {name}")
+            for label, reg in (("button", button_region), ("edit", edit_region), ("menu", menu_region)):
+                assert same(desk, region(desk, before, *reg, f"{label}-grey.png"),
+                            region(desk, shot_path, *reg, f"{label}-{name}.png")), f"{label} changed colour ({name})"
+            # The Properties window keeps its own background.
+            assert pixel(desk, shot_path, px + 200, py + 150) == grey, "Properties window changed colour"
+            print(f"{name}: surface {expected}, buttons, box and menu bar unchanged")
+
+        click(desk, px + 32 + 100, py + 40 + 8)  # Серый
+        wait_for(lambda: pixel(desk, desk.screenshot(os.path.join(WORK, "grey-again.png")), *surface) == grey, 5,
+                 what="main window back to grey")
+
+        # Shrinking below the frame's extent brings up scroll bars.
+        desk.run("xdotool", "windowsize", "--sync", props, "120", "90")
+        shot = desk.screenshot(os.path.join(WORK, "small.png"))
+        px, py = client_origin(desk, props)
+        right_edge = pixel(desk, shot, px + 120 - 5, py + 30)
+        bottom_edge = pixel(desk, shot, px + 30, py + 90 - 5)
+        assert right_edge != grey and bottom_edge != grey, f"no scroll bars: {right_edge} {bottom_edge}"
+        print("scroll bars after shrinking to 120x90")
+
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        desk.run("xdotool", "key", "alt+F4")
+        assert program.wait(10) == 0
+        print("ok")
+
+
+if __name__ == "__main__":
+    main()
