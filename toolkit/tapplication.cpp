@@ -3,7 +3,10 @@
 #include "tform.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,13 @@ TApplication::TApplication(const char *programPath)
 {
     Application = this;
     setWindowIcon(QIcon(QStringLiteral(":/icon/mainicon.png")));
+    setDesktopFileName(QStringLiteral("org.drillteam.MultiplicationDrill"));
+    // The program speaks Russian whatever the desktop's language, and so do
+    // Qt's own texts: message box buttons, the input box's context menu.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 TApplication::~TApplication()

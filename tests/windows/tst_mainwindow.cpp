@@ -3,10 +3,12 @@
 
 #include "focusnavigator.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -412,6 +414,17 @@ private slots:
         // The loop goes on: the next answer is counted as usual.
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
+    }
+
+    void qtOwnTextsAreRussian()
+    {
+        std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
+        QStringList texts;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(u',')));
     }
 
     void closingTheMainWindowEndsTheLoop_data()
