@@ -1,0 +1,79 @@
+// Texts no learner types, pasted into the answer box and submitted: each is
+// simply a wrong answer, and the window carries on.
+#include "testapp.h"
+
+#include <QClipboard>
+
+class TestHostileInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ShowProgram());
+        // Wait for a problem whose answer is 56, so that texts built around
+        // "56" really test the exact comparison.
+        for (int i = 0; i < 20000 && Form1->Label2->text() != QStringLiteral("7*8=?"); ++i)
+            Form1->Button1->Click();
+        QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
+    }
+    void cleanupTestCase() { StopProgram(); }
+
+    void pastedTextIsAWrongAnswer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 MB of digits") << QString(1 << 20, QLatin1Char('5'));
+        QTest::newRow("Cyrillic") << QStringLiteral("пятьдесят шесть");
+        QTest::newRow("emoji") << QStringLiteral("5\U0001F600 6");
+        QTest::newRow("control characters") << QString::fromLatin1("\x01\x02\x1b\x7f" "56");
+        QTest::newRow("lone surrogate") << (QStringLiteral("56") + QChar(0xD800));
+        QTest::newRow("right-to-left mark") << QStringLiteral("\u200F56");
+        QTest::newRow("56 and a line feed") << QStringLiteral("56\n");
+        QTest::newRow("full-width digits") << QStringLiteral("５６");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٥٦");
+        QTest::newRow("NUL inside") << QString::fromUtf16(u"5\u00006", 3);
+    }
+    void pastedTextIsAWrongAnswer()
+    {
+        QFETCH(QString, text);
+        // Keep the problem at 7*8: reset the counts, never re-draw.
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
+
+        QGuiApplication::clipboard()->setText(text);
+        Form1->Edit1->clear();
+        Form1->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!Form1->Edit1->text().isEmpty());
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+
+        QCOMPARE(Form1->Session().AnswerCount(), 1);
+        QCOMPARE(Form1->Session().MulCorrect(), 0);
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Правильных ответов 0"));
+        QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
+        QVERIFY(Form1->Edit1->text().isEmpty());
+
+        // Still responsive: events are processed and the next answer counts.
+        QCoreApplication::processEvents();
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->Session().AnswerCount(), 2);
+
+        // Back to 7*8 for the next row.
+        for (int i = 0; i < 20000 && Form1->Label2->text() != QStringLiteral("7*8=?"); ++i)
+            Form1->Button1->Click();
+        QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
+    }
+
+    void theRealAnswerStillCounts()
+    {
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        Form1->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(Form1->Edit1, QStringLiteral("56"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QCOMPARE(Form1->Session().MulCorrect(), 1);
+    }
+};
+
+DRILL_TEST_MAIN(TestHostileInput)
+#include "tst_hostile.moc"
