@@ -1,0 +1,39 @@
+"""The About window on a real desktop: opened by the hidden code typed with
+real keys, at its designed place and outer size."""
+
+import sys
+
+from xharness import desktop, wait_for
+
+PROGRAM = sys.argv[1]
+
+
+def main():
+    with desktop() as desk:
+        program = desk.start(PROGRAM)
+        main_window = desk.find_window("Тренажер таблицы умножния")
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        wait_for(lambda: desk.xdotool("getactivewindow") == main_window, 5, what="activation")
+        # Focus starts on "Ответить": Tab to the box, type the code, Tab on to
+        # "Обнулить" (past the checked mode button) and press it with Space.
+        desk.run("xdotool", "key", "--delay", "40", "Tab", "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
+        about = desk.find_window("^О разработчике$")
+        geometry = wait_for(lambda: g if (g := desk.frame_geometry(about)) == (653, 251, 329, 357) else None,
+                            5, what="outer frame 653,251 329x357")
+        print("About frame", geometry)
+        wait_for(lambda: desk.xdotool("getactivewindow") == about, 5, what="About window active")
+
+        # Closing it only hides it; the main window goes on.
+        desk.run("xdotool", "key", "alt+F4")
+        wait_for(lambda: desk.run("xdotool", "search", "--onlyvisible", "--name", "^О разработчике$",
+                                  check=False).returncode != 0, 5, what="About window hidden")
+        assert program.poll() is None, "closing the About window ended the program"
+
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        desk.run("xdotool", "key", "alt+F4")
+        assert program.wait(10) == 0
+        print("ok")
+
+
+if __name__ == "__main__":
+    main()

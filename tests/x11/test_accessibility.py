@@ -1,0 +1,220 @@
+"""The main window as a screen reader sees it, through AT-SPI.
+
+Runs the program on a private X server with openbox, inside a private D-Bus
+session with its own accessibility bus, and reads the window's accessible tree
+with pyatspi: the problem, both counts, the answer box and both buttons must
+be there with the names and descriptions a screen reader speaks, and the
+buttons must work through the AT-SPI action interface alone.
+
+Usage: test_accessibility.py PROGRAM
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+from xharness import desktop, wait_for
+
+PROGRAM = os.path.abspath(sys.argv[1])
+CAPTION = "Тренажер таблицы умножния"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+INSIDE_PRIVATE_BUS = "DRILL_A11Y_PRIVATE_BUS"
+PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print(f"FAIL: {message}")
+    return condition
+
+
+def rerun_on_private_bus():
+    """Runs this script again under dbus-run-session, so that neither the
+    program nor pyatspi ever talks to the caller's session bus."""
+    runner = shutil.which("dbus-run-session")
+    if runner is None:
+        raise RuntimeError("dbus-run-session is missing; run scripts/install-deps.sh test")
+    env = dict(os.environ)
+    env[INSIDE_PRIVATE_BUS] = "1"
+    for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE"):
+        env.pop(name, None)
+    return subprocess.run([runner, "--", sys.executable, os.path.abspath(__file__), *sys.argv[1:]], env=env).returncode
+
+
+def describe(accessible):
+    return f"[{accessible.getRoleName()}] name={accessible.name!r} description={accessible.description!r}"
+
+
+def walk(accessible):
+    yield accessible
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            yield from walk(child)
+
+
+def main():
+    if os.environ.get(INSIDE_PRIVATE_BUS) != "1":
+        return rerun_on_private_bus()
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        raise RuntimeError(f"{BUS_LAUNCHER} is missing; run scripts/install-deps.sh test")
+
+    with desktop() as desk:
+        # pyatspi finds the accessibility bus through the session bus, and
+        # the launcher also announces it on the X root window.
+        os.environ["DISPLAY"] = desk.display
+        launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            return read_the_window(desk)
+        finally:
+            # The launcher's bus daemon and the registry share its process group.
+            try:
+                os.killpg(launcher.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+
+
+def read_the_window(desk):
+    import pyatspi  # needs Debian's python3-pyatspi, hence /usr/bin/python3
+
+    # Qt's bridge would otherwise wait for a screen reader to switch the bus on.
+    desk.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    program = desk.start(PROGRAM)
+    desk.find_window(CAPTION)
+
+    def application():
+        registry_desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(registry_desktop.childCount):
+            app = registry_desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == program.pid:
+                return app
+        return None
+
+    app = wait_for(application, 15, what="the program on the accessibility bus")
+    frames = [child for child in app if child is not None and child.getRole() == pyatspi.ROLE_FRAME]
+    frame = wait_for(
+        lambda: next((f for f in app if f is not None and f.name == CAPTION), None),
+        10,
+        what=f"a frame named {CAPTION!r} (frames: {[f.name for f in frames]})",
+    )
+
+    tree = list(walk(frame))
+    print("the main window's accessible tree:")
+    for accessible in tree:
+        print("  " + describe(accessible))
+
+    def by_role(*roles):
+        return [a for a in walk(frame) if a.getRole() in roles]
+
+    def named(role, name):
+        return [a for a in walk(frame) if a.getRole() == role and a.name == name]
+
+    # The problem: a label whose name is the problem, described as the problem.
+    problems = [a for a in by_role(pyatspi.ROLE_LABEL) if PROBLEM.match(a.name)]
+    check(len(problems) == 1, f"expected one label named like 7*8=?, found {[describe(a) for a in problems]}")
+    problem = problems[0] if problems else None
+    if problem is not None:
+        check("задач" in problem.description.lower(),
+              f"the problem label's description {problem.description!r} does not say it is the problem")
+
+    # Both counts, as labels whose names are the lines the window shows.
+    total = named(pyatspi.ROLE_LABEL, "Всего ответов: 0")
+    correct = named(pyatspi.ROLE_LABEL, "Правильных ответов: 0")
+    check(len(total) == 1, "no single label named 'Всего ответов: 0'")
+    check(len(correct) == 1, "no single label named 'Правильных ответов: 0'")
+
+    # The answer box: an editable text field with a name to speak.
+    boxes = by_role(pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+    check(len(boxes) == 1, f"expected one text field, found {[describe(a) for a in boxes]}")
+    box = boxes[0] if boxes else None
+    if box is not None:
+        check(box.name == "Ответ", f"the answer box is named {box.name!r}, not 'Ответ'")
+        states = box.getState()
+        check(states.contains(pyatspi.STATE_EDITABLE), "the answer box is not editable")
+        check(states.contains(pyatspi.STATE_FOCUSABLE), "the answer box cannot take the focus")
+
+    # Both buttons, each with a press action.
+    buttons = {}
+    for name in ("Ответить", "Обнулить"):
+        found = named(pyatspi.ROLE_PUSH_BUTTON, name)
+        if check(len(found) == 1, f"no single push button named {name!r}"):
+            action = found[0].queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            print(f"actions of {name!r}: {names}")
+            press = next((i for i, n in enumerate(names) if n.lower() in ("press", "click")), None)
+            if check(press is not None, f"the button {name!r} has no press action, only {names}"):
+                buttons[name] = (action, press)
+
+    if failures or not (problem and total and correct and box and len(buttons) == 2):
+        return finish(program)
+    total, correct = total[0], correct[0]
+
+    def press(name):
+        action, index = buttons[name]
+        check(action.doAction(index), f"doAction on {name!r} returned false")
+
+    def wait_name(accessible, wanted, what):
+        try:
+            wait_for(lambda: accessible.name == wanted, 5, what=what)
+        except AssertionError:
+            check(False, f"{what}: the name stayed {accessible.name!r}")
+
+    # An empty answer counts as an answer, and not as a correct one.
+    press("Ответить")
+    wait_name(total, "Всего ответов: 1", "the total after one empty answer")
+    check(correct.name == "Правильных ответов: 0", f"an empty answer changed the correct count: {correct.name!r}")
+
+    # The right answer, typed through the editable-text interface.
+    match = PROBLEM.match(problem.name)
+    if check(match is not None, f"after an answer the problem reads {problem.name!r}"):
+        left, operation, right = int(match.group(1)), match.group(2), int(match.group(3))
+        answer = left * right if operation == "*" else left // right
+        editable = box.queryEditableText()
+        check(editable.setTextContents(str(answer)), "setTextContents on the answer box returned false")
+        wait_for(lambda: box.queryText().getText(0, -1) == str(answer), 5, what="the answer box to hold the answer")
+        press("Ответить")
+        wait_name(total, "Всего ответов: 2", f"the total after answering {problem.name} with {answer}")
+        wait_name(correct, "Правильных ответов: 1", f"the correct count after answering {match.group(0)} with {answer}")
+        check(box.queryText().getText(0, -1) == "", "the answer box was not emptied after the answer")
+
+    # Division through the radio button's action, then the reset.
+    division = named(pyatspi.ROLE_RADIO_BUTTON, "Деление")
+    if check(len(division) == 1, "no single radio button named 'Деление'"):
+        action = division[0].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        index = next((i for i, n in enumerate(names) if n.lower() in ("press", "click", "toggle")), None)
+        if check(index is not None, f"the radio button 'Деление' has no press action, only {names}"):
+            action.doAction(index)
+            wait_for(lambda: division[0].getState().contains(pyatspi.STATE_CHECKED), 5, what="'Деление' to be checked")
+            wait_for(lambda: (m := PROBLEM.match(problem.name)) and m.group(2) == "/", 5,
+                     what=f"a division problem (the problem reads {problem.name!r})")
+    press("Обнулить")
+    wait_name(total, "Всего ответов: 0", "the total after the reset")
+    # After a reset the program writes this line without its colon.
+    try:
+        wait_for(lambda: re.fullmatch(r"Правильных ответов:? 0", correct.name), 5, what="the reset")
+    except AssertionError:
+        check(False, f"the correct count after the reset: the name stayed {correct.name!r}")
+
+    return finish(program)
+
+
+def finish(program):
+    program.terminate()
+    program.wait(10)
+    if failures:
+        print(f"{len(failures)} accessibility problem(s)")
+        return 1
+    print("ok: problem, counts, answer box and buttons are named; the buttons work through AT-SPI actions")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
