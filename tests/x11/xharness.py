@@ -118,6 +118,17 @@ def desktop(width=1280, height=1024, window_manager=True, xresources=None):
     try:
         wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, what="Xvfb")
         wait_for(lambda: session.run("xdpyinfo", check=False).returncode == 0, 10, what="X server")
+        # A session bus of its own, as a desktop session has; without one
+        # libdbus would autolaunch a bus that outlives the test.
+        if shutil.which("dbus-daemon"):
+            bus = os.path.join(runtime, "bus")
+            session.start("dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--address=unix:path={bus}",
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: os.path.exists(bus), 10, what="session bus")
+            env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        else:
+            env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         if xresources:
             session.run("xrdb", "-merge", input=xresources)
         if window_manager:
