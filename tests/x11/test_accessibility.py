@@ -67,8 +67,15 @@ def main():
 
     with desktop() as desk:
         # pyatspi finds the accessibility bus through the session bus, and
-        # the launcher also announces it on the X root window.
+        # the launcher also announces it on the X root window. The program,
+        # the launcher and pyatspi must share one session bus: the desktop's
+        # own if it brings one, else the private one this script runs in.
         os.environ["DISPLAY"] = desk.display
+        bus = desk.env.get("DBUS_SESSION_BUS_ADDRESS", "")
+        if bus.startswith("unix:"):
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus
+        else:
+            desk.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
