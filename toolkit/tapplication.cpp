@@ -39,6 +39,9 @@ TApplication::TApplication(const char *programPath)
 {
     Application = this;
     setWindowIcon(QIcon(QStringLiteral(":/icon/mainicon.png")));
+    // The program file's own name, whatever the binary was renamed to: the
+    // window class the desktop entry matches, and the error box's title.
+    setApplicationName(QStringLiteral("multiplication-drill"));
     setDesktopFileName(QStringLiteral("org.drillteam.MultiplicationDrill"));
     // The program speaks Russian whatever the desktop's language, and so do
     // Qt's own texts: message box buttons, the input box's context menu.
@@ -82,14 +85,25 @@ void TApplication::ShowException(const QString &message)
     QMessageBox::critical(activeWindow(), applicationName(), message);
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+void TApplication::ShowException(std::exception_ptr error)
 {
     try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowException(QString::fromUtf8(error.what()));
+        std::rethrow_exception(error);
+    } catch (const std::exception &known) {
+        ShowException(QString::fromUtf8(known.what()));
     } catch (...) {
         ShowException(QStringLiteral("Неизвестная ошибка"));
+    }
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    // The controls report their handlers' errors themselves; this catches
+    // whatever else escapes, such as a menu item's handler.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
     }
     return false;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <exception>
+
 class TForm;
 
 // The application object: one per program, with the program's icon. The
@@ -38,6 +40,7 @@ public:
 
     // Shows an error that escaped an event handler; the loop then goes on.
     void ShowException(const QString &message);
+    void ShowException(std::exception_ptr error);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

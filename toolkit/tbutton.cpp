@@ -1,6 +1,7 @@
 #include "tbutton.h"
 
 #include "controlpalette.h"
+#include "eventguard.h"
 
 #include <QKeyEvent>
 
@@ -12,7 +13,8 @@ TButton::TButton(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setProperty("TabStop", true);
     KeepOwnWindowColor(this);
-    connect(this, &QPushButton::clicked, this, [this] { emit OnClick(this); });
+    connect(this, &QPushButton::clicked, this,
+            [this] { RunEventHandler([this] { emit OnClick(this); }); });
 }
 
 void TButton::Click()

@@ -1,6 +1,7 @@
 #include "tedit.h"
 
 #include "controlpalette.h"
+#include "eventguard.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -27,10 +28,16 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
     QString passed;
     passed.reserve(typed.size());
-    for (QChar key : typed) {
-        emit OnKeyPress(this, key);
-        if (!key.isNull())
-            passed.append(key);
+    const bool handled = RunEventHandler([&] {
+        for (QChar key : typed) {
+            emit OnKeyPress(this, key);
+            if (!key.isNull())
+                passed.append(key);
+        }
+    });
+    if (!handled) {
+        event->accept(); // a failed handler swallows the key
+        return;
     }
 
     if (passed == typed) {

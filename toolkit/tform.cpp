@@ -177,6 +177,8 @@ void TForm::KeepFixedSize()
 void TForm::FollowBottomAnchors()
 {
     QWidget *client = centralWidget();
+    if (client == nullptr)
+        return;
     for (const BottomAnchor &anchor : std::as_const(m_bottomAnchors)) {
         if (anchor.control)
             anchor.control->move(anchor.control->x(),

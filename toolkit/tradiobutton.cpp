@@ -1,5 +1,6 @@
 #include "tradiobutton.h"
 
+#include "eventguard.h"
 #include "tcolor.h"
 
 #include <QFocusEvent>
@@ -13,7 +14,7 @@ TRadioButton::TRadioButton(QWidget *parent)
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         UpdateTabStop();
         if (checked)
-            emit OnClick(this);
+            RunEventHandler([this] { emit OnClick(this); });
     });
 }
 

@@ -7,6 +7,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool RunsUnderAddressSanitizer = true;
+#else
+constexpr bool RunsUnderAddressSanitizer = false;
+#endif
+
 long ResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -83,8 +89,11 @@ private slots:
         QCOMPARE(Form1->findChildren<TForm4 *>().size(), 1);
         QVERIFY(Form2 != nullptr && Form4 != nullptr);
         // Flat: a leak of even 100 bytes an answer would show as ~10 MiB.
-        QVERIFY2(endKiB - startKiB < 4 * 1024,
-                 qPrintable(QStringLiteral("grew by %1 KiB").arg(endKiB - startKiB)));
+        // The address sanitizer keeps freed memory in quarantine, so there
+        // the resident size says nothing; its leak checker runs at exit.
+        if (!RunsUnderAddressSanitizer)
+            QVERIFY2(endKiB - startKiB < 4 * 1024,
+                     qPrintable(QStringLiteral("grew by %1 KiB").arg(endKiB - startKiB)));
         StopProgram();
     }
 };
