@@ -1,12 +1,26 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test:
-# the normal build, then the sanitizer build, then the bounded fuzz runs.
+#   1. the normal build: unit, window, real-X, soak and packaging tests;
+#   2. the address and undefined-behaviour sanitizer build: the same tests
+#      but packaging, with the leak checker on;
+#   3. the libFuzzer targets, each for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+echo "== normal build"
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+echo "== sanitizer build"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs" -E '^package_'
+
+echo "== fuzzing"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs" --target fuzz_quiz fuzz_picture
+ctest --preset fuzz

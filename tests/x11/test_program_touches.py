@@ -21,6 +21,8 @@ def main():
             "strace", "-f", "-qq", "-o", log,
             "-e", "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,socket,connect,bind,sendto",
             PROGRAM,
+            # The leak checker cannot run under ptrace; the other tests run it.
+            env=dict(desk.env, ASAN_OPTIONS=(desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")),
         )
         window = desk.find_window("Тренажер таблицы умножния")
         desk.run("xdotool", "windowactivate", "--sync", window)

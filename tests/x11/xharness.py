@@ -44,7 +44,8 @@ class Desktop:
         )
 
     def start(self, *args, **kwargs):
-        process = subprocess.Popen(list(args), env=self.env, **kwargs)
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(list(args), **kwargs)
         self._children.append(process)
         return process
 
