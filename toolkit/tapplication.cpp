@@ -32,13 +32,23 @@ int &ProgramArgc(const char *programPath)
     return g_argc;
 }
 
+// The program's icon, "MAINICON", with renderings of the same drawing at
+// other sizes so that a dense screen never shows it blurred.
+QIcon ProgramIcon()
+{
+    QIcon icon(QStringLiteral(":/icon/mainicon.png"));
+    for (int size : {16, 24, 48, 64})
+        icon.addFile(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication(const char *programPath)
     : QApplication(ProgramArgc(programPath), g_argv)
 {
     Application = this;
-    setWindowIcon(QIcon(QStringLiteral(":/icon/mainicon.png")));
+    setWindowIcon(ProgramIcon());
     // The program file's own name, whatever the binary was renamed to: the
     // window class the desktop entry matches, and the error box's title.
     setApplicationName(QStringLiteral("multiplication-drill"));
