@@ -180,9 +180,9 @@ void TForm::FollowBottomAnchors()
     if (client == nullptr)
         return;
     for (const BottomAnchor &anchor : std::as_const(m_bottomAnchors)) {
-        if (anchor.control)
-            anchor.control->move(anchor.control->x(),
-                                 client->height() - anchor.distance - anchor.control->height());
+        QWidget *control = anchor.control.data();
+        if (control != nullptr)
+            control->move(control->x(), client->height() - anchor.distance - control->height());
     }
 }
 
