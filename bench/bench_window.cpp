@@ -59,4 +59,36 @@ void BM_CreateMainWindow(benchmark::State &state)
 }
 BENCHMARK(BM_CreateMainWindow)->Unit(benchmark::kMicrosecond);
 
+// The About window's first opening: building it from its layout, decoding
+// the picture and the first paint, all inside the press of "Обнулить".
+void BM_AboutFirstOpening(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshMainWindow();
+        Form1->Edit1->setText(HiddenCode);
+        state.ResumeTiming();
+        Form1->Button2->Click();
+        benchmark::DoNotOptimize(Form4->grab());
+    }
+    state.SetLabel("decoded " + std::to_string(Form4->Image1->DecodeCount()) + " time(s)");
+}
+BENCHMARK(BM_AboutFirstOpening)->Unit(benchmark::kMillisecond);
+
+// A later opening: the window exists and its picture is decoded.
+void BM_AboutLaterOpening(benchmark::State &state)
+{
+    FreshMainWindow();
+    Form1->Edit1->setText(HiddenCode);
+    Form1->Button2->Click();
+    benchmark::DoNotOptimize(Form4->grab());
+    for (auto _ : state) {
+        Form4->close();
+        Form1->Button2->Click();
+        benchmark::DoNotOptimize(Form4->grab());
+    }
+    state.SetLabel("decoded " + std::to_string(Form4->Image1->DecodeCount()) + " time(s)");
+}
+BENCHMARK(BM_AboutLaterOpening)->Unit(benchmark::kMillisecond);
+
 } // namespace
