@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -237,13 +238,21 @@ void TForm::RestoreOwnedWindows()
     if (m_hiddenWithMinimize.isEmpty())
         return;
     const auto owned = std::exchange(m_hiddenWithMinimize, {});
+    // Shown again without taking the activation away from the main window.
     for (const auto &window : owned) {
-        if (window)
-            window->show();
+        if (!window)
+            continue;
+        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     }
-    // Showing them again would take the activation away from the main window.
-    raise();
-    activateWindow();
+    // Once the window manager has mapped them again, the main window that
+    // the user restored is the active one.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
 }
 
 void TForm::closeEvent(QCloseEvent *event)

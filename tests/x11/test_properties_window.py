@@ -97,6 +97,17 @@ def main():
         assert right_edge != grey and bottom_edge != grey, f"no scroll bars: {right_edge} {bottom_edge}"
         print("scroll bars after shrinking to 120x90")
 
+        # Minimising the main window takes the Properties window along, and
+        # restoring it brings both back.
+        def visible(name):
+            return desk.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).returncode == 0
+        desk.run("xdotool", "windowminimize", "--sync", main_window)
+        wait_for(lambda: not visible("^Свойства$"), 5, what="Properties hidden with the main window")
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        wait_for(lambda: visible("^Свойства$"), 5, what="Properties back with the main window")
+        wait_for(lambda: desk.xdotool("getactivewindow") == main_window, 5, what="main window active")
+        print("minimised and restored together")
+
         desk.run("xdotool", "windowactivate", "--sync", main_window)
         desk.run("xdotool", "key", "alt+F4")
         assert program.wait(10) == 0
