@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 
 #include <algorithm>
@@ -32,13 +33,22 @@ int &ProgramArgc(const char *programPath)
     return g_argc;
 }
 
-// The program's icon, "MAINICON", with renderings of the same drawing at
-// other sizes so that a dense screen never shows it blurred.
+// The program's icon, "MAINICON". On a denser screen the same drawing is
+// added at the sizes that screen needs, so that it is never shown enlarged;
+// only those are decoded when the window's icon is set.
 QIcon ProgramIcon()
 {
     QIcon icon(QStringLiteral(":/icon/mainicon.png"));
-    for (int size : {16, 24, 48, 64})
-        icon.addFile(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/icon/hicolor/16x16/apps/drill.png"), QSize(16, 16));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    if (ratio > 1.0) {
+        for (int size : {24, 48, 64}) {
+            if (size == qRound(16 * ratio) || size == qRound(32 * ratio))
+                icon.addFile(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size),
+                             QSize(size, size));
+        }
+    }
     return icon;
 }
 
@@ -53,12 +63,23 @@ TApplication::TApplication(const char *programPath)
     // window class the desktop entry matches, and the error box's title.
     setApplicationName(QStringLiteral("multiplication-drill"));
     setDesktopFileName(QStringLiteral("org.drillteam.MultiplicationDrill"));
+}
+
+void TApplication::UseQtTranslations()
+{
     // The program speaks Russian whatever the desktop's language, and so do
-    // Qt's own texts: message box buttons, the input box's context menu.
+    // the texts of Qt's own that a user can see: message box buttons, the
+    // context menus of the input box and the scroll bars. Loaded on first
+    // need, as nothing at start-up shows one.
+    if (m_qtTranslationsLoaded)
+        return;
+    m_qtTranslationsLoaded = true;
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 TApplication::~TApplication()
@@ -68,6 +89,16 @@ TApplication::~TApplication()
     delete m_mainForm.data();
     if (Application == this)
         Application = nullptr;
+}
+
+TForm *TApplication::MainForm() const
+{
+    return m_mainForm.data();
+}
+
+void TApplication::SetMainForm(TForm *form)
+{
+    m_mainForm = form;
 }
 
 void TApplication::Initialize()
@@ -92,6 +123,7 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const QString &message)
 {
+    UseQtTranslations();
     QMessageBox::critical(activeWindow(), applicationName(), message);
 }
 

@@ -26,8 +26,8 @@ public:
     {
         T *form = new T(nullptr);
         Reference = form;
-        if (m_mainForm == nullptr)
-            m_mainForm = form;
+        if (MainForm() == nullptr)
+            SetMainForm(form);
         form->Build();
     }
 
@@ -36,7 +36,10 @@ public:
     // Asks the event loop to stop.
     void Terminate();
 
-    TForm *MainForm() const { return m_mainForm; }
+    TForm *MainForm() const;
+
+    // Qt's own texts in Russian, from Qt's translations; idempotent.
+    void UseQtTranslations();
 
     // Shows an error that escaped an event handler; the loop then goes on.
     void ShowException(const QString &message);
@@ -45,7 +48,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    void SetMainForm(TForm *form);
+
     QPointer<TForm> m_mainForm;
+    bool m_qtTranslationsLoaded = false;
 };
 
 extern TApplication *Application;

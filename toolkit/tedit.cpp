@@ -2,6 +2,7 @@
 
 #include "controlpalette.h"
 #include "eventguard.h"
+#include "tapplication.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -66,4 +67,11 @@ void TEdit::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (Application != nullptr)
+        Application->UseQtTranslations();
+    QLineEdit::contextMenuEvent(event);
 }

@@ -129,6 +129,9 @@ void TForm::AdoptScrolling()
         extent = extent.united(control->geometry());
     content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 
+    // Scroll bars bring context menus of Qt's own.
+    if (Application != nullptr)
+        Application->UseQtTranslations();
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("AutoScrollArea"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);

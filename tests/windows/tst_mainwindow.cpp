@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -418,12 +417,18 @@ private slots:
 
     void qtOwnTextsAreRussian()
     {
-        std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
+        // The input box's context menu, opened as a right click opens it.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(Form1->Edit1, &click);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QStringList texts;
         for (QAction *action : menu->actions()) {
             if (!action->isSeparator())
                 texts.append(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
         }
+        menu->close();
         QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(u',')));
     }
 
