@@ -1,5 +1,7 @@
 #include "designfont.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -11,12 +13,21 @@ QFont DesignFont(const QFont &designed)
         // 96 layout pixels per inch; Qt's own scaling handles denser screens.
         font.setPixelSize(static_cast<int>(std::lround(designed.pointSizeF() * 96.0 / 72.0)));
     }
-    QStringList families = designed.families();
-    if (families.isEmpty())
-        families.append(designed.family());
-    if (!families.contains(QLatin1String(FallbackFontFamily)))
-        families.append(QLatin1String(FallbackFontFamily));
-    font.setFamilies(families);
+    // One face, resolved here once: every further family Qt is given costs
+    // a fontconfig search for script fallbacks at the first text drawn.
+    const QString family = designed.families().value(0, designed.family());
+    font.setFamilies({QFontDatabase::hasFamily(family) ? family
+                                                      : QString::fromLatin1(FallbackFontFamily)});
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void RegisterDesignFontSubstitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QLatin1String(FallbackFontFamily));
+    // Qt's own texts (the menu bar, message boxes) in the same face, at the
+    // size Qt would give them, so that one face serves the whole program.
+    QFont standard = QGuiApplication::font();
+    standard.setFamilies({QString::fromLatin1(FallbackFontFamily)});
+    QGuiApplication::setFont(standard);
 }

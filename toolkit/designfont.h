@@ -9,3 +9,8 @@
 QFont DesignFont(const QFont &designed);
 
 inline constexpr auto FallbackFontFamily = "PT Sans";
+
+// Makes the layouts' face resolve straight to the fallback where it is
+// missing, instead of through fontconfig's slow search for a look-alike,
+// and gives Qt's own texts the same face.
+void RegisterDesignFontSubstitutes();

@@ -1,5 +1,6 @@
 #include "tapplication.h"
 
+#include "designfont.h"
 #include "tform.h"
 
 #include <QIcon>
@@ -39,7 +40,6 @@ int &ProgramArgc(const char *programPath)
 QIcon ProgramIcon()
 {
     QIcon icon(QStringLiteral(":/icon/mainicon.png"));
-    icon.addFile(QStringLiteral(":/icon/hicolor/16x16/apps/drill.png"), QSize(16, 16));
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     if (ratio > 1.0) {
@@ -58,6 +58,7 @@ TApplication::TApplication(const char *programPath)
     : QApplication(ProgramArgc(programPath), g_argv)
 {
     Application = this;
+    RegisterDesignFontSubstitutes();
     setWindowIcon(ProgramIcon());
     // The program file's own name, whatever the binary was renamed to: the
     // window class the desktop entry matches, and the error box's title.

@@ -4,6 +4,7 @@
 #include "designfont.h"
 #include "focusnavigator.h"
 #include "tapplication.h"
+#include "tlabel.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -68,6 +69,8 @@ void TForm::AdoptLayout()
     QPalette surface = palette();
     surface.setColor(QPalette::Window, ColorToQColor(m_color));
     setPalette(surface);
+    for (TLabel *label : findChildren<TLabel *>())
+        label->StartAutoSize();
     AdoptNavigation();
     AdoptAnchors();
     AdoptScrolling();

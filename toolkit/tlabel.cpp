@@ -1,10 +1,15 @@
 #include "tlabel.h"
 
+#include "tform.h"
+
 #include <QEvent>
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
+    // A label created as part of a window's layout waits for the window.
+    if (auto *form = qobject_cast<TForm *>(parent != nullptr ? parent->window() : nullptr))
+        m_autoSize = form->IsBuilt();
     // Captions are shown as typed, never interpreted as markup.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -16,13 +21,20 @@ TLabel::TLabel(QWidget *parent)
 void TLabel::setText(const QString &text)
 {
     QLabel::setText(text);
+    if (m_autoSize)
+        adjustSize();
+}
+
+void TLabel::StartAutoSize()
+{
+    m_autoSize = true;
     adjustSize();
 }
 
 void TLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && m_autoSize)
         adjustSize();
 }
 

@@ -14,8 +14,16 @@ public:
     // Hides QLabel::setText so that every caption change resizes the label.
     void setText(const QString &text);
 
+    // Sizes the label to its text from now on. While its window is still
+    // being built from the layout, fonts and captions change several times;
+    // measuring each of them would load fonts that are never shown.
+    void StartAutoSize();
+
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    bool m_autoSize = true;
 };
 
 // A label that takes part in arrow-key navigation; never a tab stop.
