@@ -2,9 +2,25 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
+
+namespace {
+
+// QFontDatabase::hasFamily lists every installed family on each call; the
+// answer cannot change while the program runs.
+bool IsInstalled(const QString &family)
+{
+    static QHash<QString, bool> known;
+    auto found = known.constFind(family);
+    if (found == known.cend())
+        found = known.insert(family, QFontDatabase::hasFamily(family));
+    return found.value();
+}
+
+} // namespace
 
 QFont DesignFont(const QFont &designed)
 {
@@ -16,8 +32,7 @@ QFont DesignFont(const QFont &designed)
     // One face, resolved here once: every further family Qt is given costs
     // a fontconfig search for script fallbacks at the first text drawn.
     const QString family = designed.families().value(0, designed.family());
-    font.setFamilies({QFontDatabase::hasFamily(family) ? family
-                                                      : QString::fromLatin1(FallbackFontFamily)});
+    font.setFamilies({IsInstalled(family) ? family : QString::fromLatin1(FallbackFontFamily)});
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
