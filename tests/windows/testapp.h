@@ -23,6 +23,12 @@ inline void StartProgram()
     Application->CreateForm(Form1);
 }
 
+// A point in a control's bottom-right corner: a click there must count too.
+inline QPoint Corner(QWidget *w)
+{
+    return {w->width() - 2, w->height() - 2};
+}
+
 // Shows the main window as the event loop does at start-up.
 inline bool ShowProgram()
 {

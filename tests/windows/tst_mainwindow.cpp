@@ -26,11 +26,6 @@ void TypeText(QWidget *target, const QString &text)
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-QPoint Corner(QWidget *w)
-{
-    return {w->width() - 2, w->height() - 2};
-}
-
 } // namespace
 
 class TestMainWindow : public QObject

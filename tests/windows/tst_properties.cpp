@@ -9,11 +9,6 @@
 
 namespace {
 
-QPoint Corner(QWidget *w)
-{
-    return {w->width() - 2, w->height() - 2};
-}
-
 TForm2 *OpenProperties()
 {
     Form1->N3->trigger();

@@ -25,13 +25,10 @@ def main():
 
         # Closing it only hides it; the main window goes on.
         desk.run("xdotool", "key", "alt+F4")
-        wait_for(lambda: desk.run("xdotool", "search", "--onlyvisible", "--name", "^О разработчике$",
-                                  check=False).returncode != 0, 5, what="About window hidden")
+        wait_for(lambda: not desk.visible("^О разработчике$"), 5, what="About window hidden")
         assert program.poll() is None, "closing the About window ended the program"
 
-        desk.run("xdotool", "windowactivate", "--sync", main_window)
-        desk.run("xdotool", "key", "alt+F4")
-        assert program.wait(10) == 0
+        desk.end_program(program, main_window)
         print("ok")
 
 

@@ -12,24 +12,11 @@ PROGRAM = sys.argv[1]
 WORK = tempfile.mkdtemp(prefix="drill-max-")
 
 
-def client(desk, window):
-    info = desk.run("xwininfo", "-id", window).stdout
-    values = dict((k.strip(), v.strip()) for k, v in (l.split(":", 1) for l in info.splitlines() if ":" in l))
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-            int(values["Width"]), int(values["Height"]))
-
-
-def pixel(desk, shot, x, y):
-    out = desk.run("/usr/bin/convert", shot, "-crop", f"1x1+{x}+{y}",
-                   "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:").stdout
-    return tuple(int(v) for v in out.split(","))
-
-
 def answer_box_is_anchored(desk, window, name):
-    x, y, width, height = client(desk, window)
+    x, y, width, height = desk.client_geometry(window)
     shot = desk.screenshot(os.path.join(WORK, name + ".png"))
-    inside = pixel(desk, shot, x + 112 + 80, y + height - 166 - 10)   # within Edit1's 21 rows
-    below = pixel(desk, shot, x + 112 + 80, y + height - 166 + 6)     # just under it
+    inside = desk.pixel(shot, x + 112 + 80, y + height - 166 - 10)   # within Edit1's 21 rows
+    below = desk.pixel(shot, x + 112 + 80, y + height - 166 + 6)     # just under it
     return inside == (255, 255, 255) and below != (255, 255, 255)
 
 
@@ -53,16 +40,14 @@ def main():
         maximise_button(desk, window)
         wait_for(lambda: "MAXIMIZED_HORZ" in desk.run("xprop", "-id", window, "_NET_WM_STATE").stdout, 5,
                  what="maximised")
-        wait_for(lambda: client(desk, window)[3] > 600, 5, what="maximised size")
+        wait_for(lambda: desk.client_geometry(window)[3] > 600, 5, what="maximised size")
         wait_for(lambda: answer_box_is_anchored(desk, window, "maximised"), 5, what="answer box at the bottom")
 
         maximise_button(desk, window)
         wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 5, what="restored size")
         wait_for(lambda: answer_box_is_anchored(desk, window, "restored"), 5, what="answer box back")
 
-        desk.run("xdotool", "windowactivate", "--sync", window)
-        desk.run("xdotool", "key", "alt+F4")
-        assert program.wait(10) == 0
+        desk.end_program(program, window)
         print("ok: fixed size when normal, maximisable, answer box anchored to the bottom")
 
 

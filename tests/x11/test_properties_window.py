@@ -11,11 +11,6 @@ PROGRAM = sys.argv[1]
 WORK = tempfile.mkdtemp(prefix="drill-props-")
 
 
-def pixel(desk, shot, x, y):
-    out = desk.run("/usr/bin/convert", shot, "-crop", f"1x1+{x}+{y}", "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:").stdout
-    return tuple(int(v) for v in out.split(","))
-
-
 def region(desk, shot, x, y, w, h, name):
     out = os.path.join(WORK, name)
     desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
@@ -28,11 +23,7 @@ def same(desk, a, b):
 
 
 def client_origin(desk, window):
-    info = desk.run("xwininfo", "-id", window).stdout
-    values = dict(
-        (k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line)
-    )
-    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    return desk.client_geometry(window)[:2]
 
 
 def click(desk, x, y):
@@ -67,7 +58,7 @@ def main():
         # Points of the main window that the Properties window (422..785) does not cover.
         surface = (mx + 300, my + 40)
         button = (mx + 384 + 44, my + 22 + 168 + 5)  # inside "Ответить", below its caption
-        grey = pixel(desk, before, *surface)
+        grey = desk.pixel(before, *surface)
         button_region = (mx + 384 + 4, my + 22 + 168 + 4, 80, 24)
         edit_region = (mx + 200, my + 22 + 176 + 3, 85, 14)
         menu_region = (mx + 200, my + 2, 280, 14)
@@ -75,42 +66,38 @@ def main():
         for name, (bx, by), expected in (("blue", (32, 56), (0, 0, 255)), ("yellow", (32, 72), (255, 255, 0))):
             click(desk, px + bx + 100, py + by + 8)  # far right of the button's rectangle
             shot_path = os.path.join(WORK, name + ".png")
-            wait_for(lambda: pixel(desk, desk.screenshot(shot_path), *surface) == expected, 5,
+            wait_for(lambda: desk.pixel(desk.screenshot(shot_path), *surface) == expected, 5,
                      what=f"main window turning {name}")
             for label, reg in (("button", button_region), ("edit", edit_region), ("menu", menu_region)):
                 assert same(desk, region(desk, before, *reg, f"{label}-grey.png"),
                             region(desk, shot_path, *reg, f"{label}-{name}.png")), f"{label} changed colour ({name})"
             # The Properties window keeps its own background.
-            assert pixel(desk, shot_path, px + 200, py + 150) == grey, "Properties window changed colour"
+            assert desk.pixel(shot_path, px + 200, py + 150) == grey, "Properties window changed colour"
             print(f"{name}: surface {expected}, buttons, box and menu bar unchanged")
 
         click(desk, px + 32 + 100, py + 40 + 8)  # Серый
-        wait_for(lambda: pixel(desk, desk.screenshot(os.path.join(WORK, "grey-again.png")), *surface) == grey, 5,
+        wait_for(lambda: desk.pixel(desk.screenshot(os.path.join(WORK, "grey-again.png")), *surface) == grey, 5,
                  what="main window back to grey")
 
         # Shrinking below the frame's extent brings up scroll bars.
         desk.run("xdotool", "windowsize", "--sync", props, "120", "90")
         shot = desk.screenshot(os.path.join(WORK, "small.png"))
         px, py = client_origin(desk, props)
-        right_edge = pixel(desk, shot, px + 120 - 5, py + 30)
-        bottom_edge = pixel(desk, shot, px + 30, py + 90 - 5)
+        right_edge = desk.pixel(shot, px + 120 - 5, py + 30)
+        bottom_edge = desk.pixel(shot, px + 30, py + 90 - 5)
         assert right_edge != grey and bottom_edge != grey, f"no scroll bars: {right_edge} {bottom_edge}"
         print("scroll bars after shrinking to 120x90")
 
         # Minimising the main window takes the Properties window along, and
         # restoring it brings both back.
-        def visible(name):
-            return desk.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).returncode == 0
         desk.run("xdotool", "windowminimize", "--sync", main_window)
-        wait_for(lambda: not visible("^Свойства$"), 5, what="Properties hidden with the main window")
+        wait_for(lambda: not desk.visible("^Свойства$"), 5, what="Properties hidden with the main window")
         desk.run("xdotool", "windowactivate", "--sync", main_window)
-        wait_for(lambda: visible("^Свойства$"), 5, what="Properties back with the main window")
+        wait_for(lambda: desk.visible("^Свойства$"), 5, what="Properties back with the main window")
         wait_for(lambda: desk.xdotool("getactivewindow") == main_window, 5, what="main window active")
         print("minimised and restored together")
 
-        desk.run("xdotool", "windowactivate", "--sync", main_window)
-        desk.run("xdotool", "key", "alt+F4")
-        assert program.wait(10) == 0
+        desk.end_program(program, main_window)
         print("ok")
 
 

@@ -80,6 +80,31 @@ class Desktop:
             values["Height"] + top + bottom,
         )
 
+    def client_geometry(self, window):
+        """The client window's (x, y, width, height) on the screen, menu bar included."""
+        info = self.run("xwininfo", "-id", window).stdout
+        values = dict((k.strip(), v.strip()) for k, v in
+                      (line.split(":", 1) for line in info.splitlines() if ":" in line))
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def pixel(self, shot, x, y):
+        """The (r, g, b) of one pixel of a screenshot."""
+        out = self.run("/usr/bin/convert", shot, "-crop", f"1x1+{x}+{y}", "-format",
+                       "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:").stdout
+        return tuple(int(v) for v in out.split(","))
+
+    def visible(self, name):
+        result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
+        return result.returncode == 0
+
+    def end_program(self, program, window):
+        """Alt+F4 on the main window; the program must end with status 0."""
+        self.run("xdotool", "windowactivate", "--sync", window)
+        self.run("xdotool", "key", "alt+F4")
+        status = program.wait(10)
+        assert status == 0, f"exit status {status}"
+
     def screenshot(self, path):
         self.run("/usr/bin/import", "-window", "root", path)
         return path
