@@ -4,11 +4,11 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
-cmake --preset default -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build --preset default --target multiplication-drill
+cmake --preset run >/dev/null
+cmake --build --preset run
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "multiplication-drill: no graphical display (DISPLAY is not set); start it from a desktop session." >&2
     exit 1
 fi
-exec build/quiz/multiplication-drill
+exec build-run/quiz/multiplication-drill

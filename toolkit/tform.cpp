@@ -176,8 +176,17 @@ void TForm::KeepFixedSize()
     // keeps the designed size whatever the edges are dragged to.
     if (m_borderStyle != QLatin1String("bsSingle") || !m_built)
         return;
-    if (windowState() != Qt::WindowNoState || size() == minimumSize())
+    if (windowState() != Qt::WindowNoState)
         return;
+    if (size() == minimumSize()) {
+        m_refusedSize = QSize();
+        return;
+    }
+    // A window manager that insists on its size (a tiling one) gets it
+    // after one attempt, rather than an endless tug of war.
+    if (size() == m_refusedSize)
+        return;
+    m_refusedSize = size();
     resize(minimumSize());
 }
 

@@ -115,6 +115,7 @@ private:
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
     bool m_outerSizePending = false;
+    QSize m_refusedSize;
     bool m_built = false;
 
     TFocusNavigator *m_navigator = nullptr;
