@@ -11,7 +11,8 @@ namespace {
 
 // The right answer for the problem on display, looked up rather than built so
 // the loop times the session and not the harness.
-class TAnswerBook {
+class TAnswerBook
+{
 public:
     TAnswerBook()
     {
@@ -58,8 +59,8 @@ void BM_SubmitAnswer(benchmark::State &State, TQuizMode Mode, bool Right)
         Session.SubmitAnswer(Right ? Book.RightAnswer(Session) : Wrong);
         benchmark::DoNotOptimize(Session.ProblemText().data());
     }
-    State.counters["correct"] = Mode == TQuizMode::qmDivision ? Session.DivCorrect()
-                                                               : Session.MulCorrect();
+    State.counters["correct"]
+        = Mode == TQuizMode::qmDivision ? Session.DivCorrect() : Session.MulCorrect();
 }
 
 BENCHMARK_CAPTURE(BM_SubmitAnswer, MultiplicationRight, TQuizMode::qmMultiplication, true);

@@ -19,9 +19,9 @@ unsigned ByteAt(const QByteArray &bytes, qsizetype at)
 void CheckAccepted(const QByteArray &record, const TPictureRecord &picture)
 {
     const QByteArray &stream = picture.Stream;
-    const bool shaped = picture.DecoderClass == QLatin1String("TJPEGImage")
-        && stream.size() >= 4 && stream.size() == record.size() - 15
-        && stream == record.mid(15) && ByteAt(stream, 0) == 0xFF && ByteAt(stream, 1) == 0xD8
+    const bool shaped = picture.DecoderClass == QLatin1String("TJPEGImage") && stream.size() >= 4
+        && stream.size() == record.size() - 15 && stream == record.mid(15)
+        && ByteAt(stream, 0) == 0xFF && ByteAt(stream, 1) == 0xD8
         && ByteAt(stream, stream.size() - 2) == 0xFF && ByteAt(stream, stream.size() - 1) == 0xD9
         && picture.Width >= 1 && picture.Width <= 4096 && picture.Height >= 1
         && picture.Height <= 4096;
@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                       static_cast<qsizetype>(size));
     try {
         CheckAccepted(record, ReadPictureRecord(record));
-    } catch (const EPictureError &) {
-    }
+    } catch (const EPictureError &) { }
     return 0;
 }

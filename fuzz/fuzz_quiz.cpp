@@ -18,9 +18,13 @@ namespace {
 
 // Operations and answer texts come from the front of the input, random
 // numbers from the back, so changing one does not shift the other.
-class TInput {
+class TInput
+{
 public:
-    TInput(const std::uint8_t *Data, std::size_t Size) : FData(Data), FSize(Size) {}
+    TInput(const std::uint8_t *Data, std::size_t Size)
+        : FData(Data)
+        , FSize(Size)
+    { }
 
     bool Empty() const { return FSize == 0; }
 
@@ -57,11 +61,14 @@ private:
 };
 
 // Draws taken straight from the input: reaches every problem quickly.
-class TInputRandom final : public TRandomGenerator {
+class TInputRandom final : public TRandomGenerator
+{
 public:
-    explicit TInputRandom(TInput &Input) : FInput(Input) {}
+    explicit TInputRandom(TInput &Input)
+        : FInput(Input)
+    { }
     std::int32_t Random(std::int32_t n) override { return n < 1 ? 0 : FInput.Back() % n; }
-    void Randomize() override {}
+    void Randomize() override { }
 
 private:
     TInput &FInput;
@@ -77,9 +84,12 @@ std::uint64_t ReadingFrom(TInput &Input)
 }
 
 // Counts the calls the session makes, whichever generator is behind it.
-class TCountingRandom final : public TRandomGenerator {
+class TCountingRandom final : public TRandomGenerator
+{
 public:
-    explicit TCountingRandom(TRandomGenerator &Inner) : FInner(Inner) {}
+    explicit TCountingRandom(TRandomGenerator &Inner)
+        : FInner(Inner)
+    { }
     std::int32_t Random(std::int32_t n) override
     {
         ++Draws;
@@ -145,7 +155,8 @@ void CheckState(const TQuizSession &Session, const TModel &Model)
     Require(Session.AnswerCount() == Model.Answers, "every answer counted");
     Require(Correct == Model.Correct, "every right answer counted, no other");
     Require(Correct <= Session.AnswerCount(), "correct never above total");
-    Require(Session.TotalText() == TotalPrefix + std::to_string(Session.AnswerCount()), "total line");
+    Require(Session.TotalText() == TotalPrefix + std::to_string(Session.AnswerCount()),
+            "total line");
     Require(Session.CorrectText() == Model.CorrectText, "correct line and its colon");
 }
 
@@ -179,16 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
         Random.Draws = 0;
         const std::uint8_t Op = Input.Front() % 5;
         if (Op <= 1) {
-            const std::string Answer =
-                Op == 0 ? Input.Text(Input.Front() % 8u) : ExpectedAnswer(Session);
+            const std::string Answer
+                = Op == 0 ? Input.Text(Input.Front() % 8u) : ExpectedAnswer(Session);
             const bool Right = Answer == ExpectedAnswer(Session);
             Session.SubmitAnswer(Answer);
             ++Model.Answers;
             if (Right) {
                 ++Model.Correct;
-                Model.CorrectText =
-                    (Model.Mode == TQuizMode::qmDivision ? PlainPrefix : ColonPrefix) +
-                    std::to_string(Model.Correct);
+                Model.CorrectText
+                    = (Model.Mode == TQuizMode::qmDivision ? PlainPrefix : ColonPrefix)
+                    + std::to_string(Model.Correct);
             }
             if (Model.Mode == TQuizMode::qmDivision) {
                 RequireCalls(Random, 2, 3, "a division answer reseeds twice, draws three");

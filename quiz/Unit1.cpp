@@ -9,8 +9,7 @@ TForm1 *Form1 = nullptr;
 TForm1::TForm1(QWidget *Owner)
     : TForm(Owner)
     , m_session(ProgramRandom())
-{
-}
+{ }
 
 void TForm1::BuildLayout()
 {

@@ -7,8 +7,7 @@
 
 TFocusNavigator::TFocusNavigator(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TFocusNavigator::SetControls(const QList<QWidget *> &controls)
 {

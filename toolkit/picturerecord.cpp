@@ -55,7 +55,9 @@ class TByteView
 {
 public:
     TByteView(const char *data, qsizetype size)
-        : m_data(reinterpret_cast<const unsigned char *>(data)), m_size(size) {}
+        : m_data(reinterpret_cast<const unsigned char *>(data))
+        , m_size(size)
+    { }
 
     qsizetype Size() const { return m_size; }
 
@@ -80,14 +82,16 @@ public:
     }
 
 private:
-    TByteView(const unsigned char *data, qsizetype size) : m_data(data), m_size(size) {}
+    TByteView(const unsigned char *data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    { }
 
     const unsigned char *m_data;
     qsizetype m_size;
 };
 
-struct TComponent
-{
+struct TComponent {
     unsigned Id = 0;
     unsigned H = 0;
     unsigned V = 0;
@@ -101,7 +105,9 @@ struct TComponent
 class TJpegChecker
 {
 public:
-    explicit TJpegChecker(TByteView stream) : m_s(stream) {}
+    explicit TJpegChecker(TByteView stream)
+        : m_s(stream)
+    { }
 
     void Run();
 
@@ -151,7 +157,8 @@ void TJpegChecker::Run()
         if (m_s.At(pos) != 0xFF)
             Fail(QStringLiteral("данные JPEG повреждены"),
                  QStringLiteral("на смещении %1 байт %2 вместо маркера FFxx")
-                     .arg(pos).arg(Hex2(m_s.At(pos))));
+                     .arg(pos)
+                     .arg(Hex2(m_s.At(pos))));
         // Any marker may be preceded by fill bytes FF.
         while (pos < size && m_s.At(pos) == 0xFF)
             ++pos;
@@ -171,14 +178,31 @@ void TJpegChecker::Run()
         if (marker >= 0xD0 && marker <= 0xD7)
             Fail(QStringLiteral("данные JPEG повреждены"),
                  QStringLiteral("маркер перезапуска %1 на смещении %2 вне данных развёртки")
-                     .arg(MarkerName(marker)).arg(at));
+                     .arg(MarkerName(marker))
+                     .arg(at));
         switch (marker) {
-        case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7:
-        case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
+        case 0xC2:
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:
             Fail(QStringLiteral("поддерживается только последовательный JPEG с кодами Хаффмана"),
                  QStringLiteral("кадр %1 на смещении %2 (нужен SOF0 FFC0 или SOF1 FFC1)")
-                     .arg(MarkerName(marker)).arg(at));
-        case 0xC0: case 0xC1: case 0xC4: case 0xDA: case 0xDB: case 0xDD: case 0xFE:
+                     .arg(MarkerName(marker))
+                     .arg(at));
+        case 0xC0:
+        case 0xC1:
+        case 0xC4:
+        case 0xDA:
+        case 0xDB:
+        case 0xDD:
+        case 0xFE:
             break;
         default:
             if (marker < 0xE0 || marker > 0xEF) // APPn carry metadata only
@@ -189,35 +213,50 @@ void TJpegChecker::Run()
         if (size - pos < 2)
             Fail(QStringLiteral("данные JPEG обрываются"),
                  QStringLiteral("у сегмента %1 на смещении %2 обрезана длина")
-                     .arg(MarkerName(marker)).arg(at));
+                     .arg(MarkerName(marker))
+                     .arg(at));
         const qsizetype length = m_s.Be16(pos);
         if (length < 2)
             Fail(QStringLiteral("данные JPEG повреждены"),
                  QStringLiteral("сегмент %1 на смещении %2: длина %3 меньше 2")
-                     .arg(MarkerName(marker)).arg(at).arg(length));
+                     .arg(MarkerName(marker))
+                     .arg(at)
+                     .arg(length));
         if (length > size - pos)
             Fail(QStringLiteral("данные JPEG обрываются"),
                  QStringLiteral("сегмент %1 на смещении %2 длиной %3 выходит за конец потока "
                                 "(до конца %4 байт)")
-                     .arg(MarkerName(marker)).arg(at).arg(length).arg(size - pos));
+                     .arg(MarkerName(marker))
+                     .arg(at)
+                     .arg(length)
+                     .arg(size - pos));
         const TByteView seg = m_s.Sub(pos + 2, length - 2);
         pos += length;
 
         switch (marker) {
-        case 0xC0: case 0xC1: CheckFrame(marker, at, seg); break;
-        case 0xC4: CheckHuffmanTables(at, seg); break;
-        case 0xDB: CheckQuantTables(at, seg); break;
+        case 0xC0:
+        case 0xC1:
+            CheckFrame(marker, at, seg);
+            break;
+        case 0xC4:
+            CheckHuffmanTables(at, seg);
+            break;
+        case 0xDB:
+            CheckQuantTables(at, seg);
+            break;
         case 0xDD:
             if (seg.Size() != 2)
                 Fail(QStringLiteral("данные JPEG повреждены"),
                      QStringLiteral("сегмент DRI (FFDD) на смещении %1 длиной %2, нужна 4")
-                         .arg(at).arg(length));
+                         .arg(at)
+                         .arg(length));
             break;
         case 0xDA:
             CheckScan(at, seg);
             pos = SkipEntropyData(pos, at);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -235,7 +274,8 @@ void TJpegChecker::CheckEnd(qsizetype at, qsizetype end) const
     if (end != m_s.Size())
         Fail(QStringLiteral("после конца JPEG лишние данные"),
              QStringLiteral("EOI (FFD9) на смещении %1, после него ещё %2 байт")
-                 .arg(at).arg(m_s.Size() - end));
+                 .arg(at)
+                 .arg(m_s.Size() - end));
 }
 
 void TJpegChecker::CheckFrame(unsigned marker, qsizetype at, TByteView seg)
@@ -255,14 +295,20 @@ void TJpegChecker::CheckFrame(unsigned marker, qsizetype at, TByteView seg)
     m_width = seg.Be16(3);
     // Height 0 would mean "given later by a DNL marker", which we do not take.
     if (m_width == 0 || m_height == 0 || m_width > kMaxSide || m_height > kMaxSide)
-        FailIn(reason, where, QStringLiteral("размер %1x%2, допустимо от 1x1 до %3x%3")
-                .arg(m_width).arg(m_height).arg(kMaxSide));
+        FailIn(reason, where,
+               QStringLiteral("размер %1x%2, допустимо от 1x1 до %3x%3")
+                   .arg(m_width)
+                   .arg(m_height)
+                   .arg(kMaxSide));
     const unsigned count = seg.At(5);
     if (count != 1 && count != 3)
         FailIn(reason, where, QStringLiteral("компонентов %1, нужно 1 или 3").arg(count));
     if (seg.Size() != 6 + 3 * qsizetype{count})
-        FailIn(reason, where, QStringLiteral("длина сегмента %1, при %2 компонентах нужна %3")
-                .arg(seg.Size() + 2).arg(count).arg(8 + 3 * count));
+        FailIn(reason, where,
+               QStringLiteral("длина сегмента %1, при %2 компонентах нужна %3")
+                   .arg(seg.Size() + 2)
+                   .arg(count)
+                   .arg(8 + 3 * count));
 
     unsigned maxH = 1;
     unsigned maxV = 1;
@@ -273,11 +319,16 @@ void TJpegChecker::CheckFrame(unsigned marker, qsizetype at, TByteView seg)
         c.V = seg.At(7 + 3 * i) & 0x0F;
         c.QuantTable = seg.At(8 + 3 * i);
         if (c.H < 1 || c.H > 4 || c.V < 1 || c.V > 4)
-            FailIn(reason, where, QStringLiteral("компонент %1: дискретизация %2x%3 вне 1..4")
-                    .arg(c.Id).arg(c.H).arg(c.V));
+            FailIn(reason, where,
+                   QStringLiteral("компонент %1: дискретизация %2x%3 вне 1..4")
+                       .arg(c.Id)
+                       .arg(c.H)
+                       .arg(c.V));
         if (c.QuantTable > 3)
-            FailIn(reason, where, QStringLiteral("компонент %1: таблица квантования %2 вне 0..3")
-                    .arg(c.Id).arg(c.QuantTable));
+            FailIn(reason, where,
+                   QStringLiteral("компонент %1: таблица квантования %2 вне 0..3")
+                       .arg(c.Id)
+                       .arg(c.QuantTable));
         if (FindComponent(c.Id) != nullptr)
             FailIn(reason, where, QStringLiteral("номер компонента %1 повторяется").arg(c.Id));
         m_components[static_cast<size_t>(i)] = c;
@@ -291,7 +342,11 @@ void TJpegChecker::CheckFrame(unsigned marker, qsizetype at, TByteView seg)
         if (maxH % c.H != 0 || maxV % c.V != 0)
             FailIn(reason, where,
                    QStringLiteral("дискретизация компонента %1 (%2x%3) не делит наибольшую (%4x%5)")
-                       .arg(c.Id).arg(c.H).arg(c.V).arg(maxH).arg(maxV));
+                       .arg(c.Id)
+                       .arg(c.H)
+                       .arg(c.V)
+                       .arg(maxH)
+                       .arg(maxV));
     }
     m_haveFrame = true;
     m_frameMarker = marker;
@@ -309,11 +364,15 @@ void TJpegChecker::CheckQuantTables(qsizetype at, TByteView seg)
         if (precision > 1 || id > 3)
             FailIn(reason, where,
                    QStringLiteral("точность %1 и номер %2, допустимо 0..1 и 0..3")
-                       .arg(precision).arg(id));
+                       .arg(precision)
+                       .arg(id));
         const qsizetype need = 1 + 64 * (qsizetype{precision} + 1);
         if (seg.Size() - p < need)
-            FailIn(reason, where, QStringLiteral("таблица %1 обрезана: нужно %2 байт, осталось %3")
-                    .arg(id).arg(need).arg(seg.Size() - p));
+            FailIn(reason, where,
+                   QStringLiteral("таблица %1 обрезана: нужно %2 байт, осталось %3")
+                       .arg(id)
+                       .arg(need)
+                       .arg(seg.Size() - p));
         m_quantTables |= 1u << id;
         p += need;
     }
@@ -335,7 +394,8 @@ void TJpegChecker::CheckHuffmanTables(qsizetype at, TByteView seg)
         if (tableClass > 1 || id > 3)
             FailIn(reason, where,
                    QStringLiteral("класс %1 и номер %2, допустимо 0..1 и 0..3")
-                       .arg(tableClass).arg(id));
+                       .arg(tableClass)
+                       .arg(id));
         // Codes are assigned in canonical order; the decoder rejects a table
         // whose codes overflow their length or use the all-ones code.
         qsizetype symbols = 0;
@@ -347,7 +407,9 @@ void TJpegChecker::CheckHuffmanTables(qsizetype at, TByteView seg)
             if (count != 0 && code >= (quint32{1} << bits))
                 FailIn(reason, where,
                        QStringLiteral("таблица %1 класса %2: кодов длины %3 больше, чем помещается")
-                           .arg(id).arg(tableClass).arg(bits));
+                           .arg(id)
+                           .arg(tableClass)
+                           .arg(bits));
             code <<= 1;
         }
         if (symbols > 256)
@@ -356,12 +418,16 @@ void TJpegChecker::CheckHuffmanTables(qsizetype at, TByteView seg)
         if (seg.Size() - p - 17 < symbols)
             FailIn(reason, where,
                    QStringLiteral("таблица %1 обрезана: %2 символов, осталось %3 байт")
-                       .arg(id).arg(symbols).arg(seg.Size() - p - 17));
+                       .arg(id)
+                       .arg(symbols)
+                       .arg(seg.Size() - p - 17));
         if (tableClass == 0)
             for (qsizetype i = 0; i < symbols; ++i)
                 if (seg.At(p + 17 + i) > 15)
-                    FailIn(reason, where, QStringLiteral("таблица DC %1: символ %2 больше 15")
-                            .arg(id).arg(seg.At(p + 17 + i)));
+                    FailIn(reason, where,
+                           QStringLiteral("таблица DC %1: символ %2 больше 15")
+                               .arg(id)
+                               .arg(seg.At(p + 17 + i)));
         (tableClass == 0 ? m_dcTables : m_acTables) |= 1u << id;
         p += 17 + symbols;
     }
@@ -380,8 +446,11 @@ void TJpegChecker::CheckScan(qsizetype at, TByteView seg)
         FailIn(reason, where,
                QStringLiteral("компонентов %1, в кадре %2").arg(count).arg(m_componentCount));
     if (seg.Size() != 4 + 2 * count)
-        FailIn(reason, where, QStringLiteral("длина сегмента %1, при %2 компонентах нужна %3")
-                .arg(seg.Size() + 2).arg(count).arg(6 + 2 * count));
+        FailIn(reason, where,
+               QStringLiteral("длина сегмента %1, при %2 компонентах нужна %3")
+                   .arg(seg.Size() + 2)
+                   .arg(count)
+                   .arg(6 + 2 * count));
 
     const unsigned maxTable = m_frameMarker == 0xC0 ? 1 : 3;
     unsigned blocks = 0;
@@ -398,15 +467,21 @@ void TJpegChecker::CheckScan(qsizetype at, TByteView seg)
         if (dc > maxTable || ac > maxTable)
             FailIn(reason, where,
                    QStringLiteral("компонент %1: таблицы Хаффмана DC %2 и AC %3, допустимо 0..%4")
-                       .arg(id).arg(dc).arg(ac).arg(maxTable));
+                       .arg(id)
+                       .arg(dc)
+                       .arg(ac)
+                       .arg(maxTable));
         if ((m_dcTables >> dc & 1u) == 0 || (m_acTables >> ac & 1u) == 0)
             FailIn(reason, where,
                    QStringLiteral("компонент %1: таблица Хаффмана DC %2 или AC %3 не определена")
-                       .arg(id).arg(dc).arg(ac));
+                       .arg(id)
+                       .arg(dc)
+                       .arg(ac));
         if ((m_quantTables >> c->QuantTable & 1u) == 0)
             FailIn(reason, where,
                    QStringLiteral("компонент %1: таблица квантования %2 не определена")
-                       .arg(id).arg(c->QuantTable));
+                       .arg(id)
+                       .arg(c->QuantTable));
         c->Scanned = true;
         blocks += c->H * c->V;
     }
@@ -421,7 +496,10 @@ void TJpegChecker::CheckScan(qsizetype at, TByteView seg)
     if (ss != 0 || se != 63 || ah != 0 || al != 0)
         FailIn(reason, where,
                QStringLiteral("Ss=%1 Se=%2 Ah=%3 Al=%4, последовательному режиму нужны 0 63 0 0")
-                   .arg(ss).arg(se).arg(ah).arg(al));
+                   .arg(ss)
+                   .arg(se)
+                   .arg(ah)
+                   .arg(al));
     ++m_scanCount;
 }
 
@@ -453,13 +531,15 @@ qsizetype TJpegChecker::SkipEntropyData(qsizetype from, qsizetype scanAt) const
             if (!haveData)
                 Fail(QStringLiteral("после заголовка развёртки нет данных изображения"),
                      QStringLiteral("за SOS (FFDA) на смещении %1 сразу идёт маркер %2")
-                         .arg(scanAt).arg(MarkerName(next)));
+                         .arg(scanAt)
+                         .arg(MarkerName(next)));
             return pos;
         }
     }
     Fail(QStringLiteral("данные JPEG обрываются"),
          QStringLiteral("нет маркера EOI (FFD9) в конце, поток кончился внутри данных развёртки "
-                        "SOS на смещении %1").arg(scanAt));
+                        "SOS на смещении %1")
+             .arg(scanAt));
 }
 
 TComponent *TJpegChecker::FindComponent(unsigned id)
@@ -509,7 +589,9 @@ TPictureRecord ReadPictureRecord(const QByteArray &record)
     if (declared < present)
         Fail(QStringLiteral("после данных рисунка в записи лишние байты"),
              QStringLiteral("L = %1, после заголовка %2 байт, лишних %3")
-                 .arg(length).arg(available).arg(present - declared));
+                 .arg(length)
+                 .arg(available)
+                 .arg(present - declared));
 
     // Checked in place, before any copy, so that a read past the record's
     // end cannot land in a copy's spare bytes unnoticed.

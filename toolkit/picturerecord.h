@@ -18,8 +18,7 @@ public:
 
 // One picture as the layout holds it: the decoder's class name and the
 // complete image stream that decoder reads.
-struct TPictureRecord
-{
+struct TPictureRecord {
     QString DecoderClass;
     QByteArray Stream;
     // The frame size from the stream's SOF header, in pixels.

@@ -103,8 +103,7 @@ void TApplication::SetMainForm(TForm *form)
 }
 
 void TApplication::Initialize()
-{
-}
+{ }
 
 void TApplication::Run()
 {

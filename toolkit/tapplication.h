@@ -21,8 +21,7 @@ public:
 
     // Creates a window: Reference points to it before it is built, and the
     // first window created becomes the main window.
-    template <class T>
-    void CreateForm(T *&Reference)
+    template <class T> void CreateForm(T *&Reference)
     {
         T *form = new T(nullptr);
         Reference = form;

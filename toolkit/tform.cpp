@@ -111,8 +111,7 @@ void TForm::AdoptAnchors()
     const int designedHeight = m_clientHeight > 0 ? m_clientHeight : client->height();
     for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->property("Anchors").toString().contains(QLatin1String("akBottom"))) {
-            m_bottomAnchors.append(
-                {control, designedHeight - control->geometry().bottom() - 1});
+            m_bottomAnchors.append({control, designedHeight - control->geometry().bottom() - 1});
         }
     }
     if (!m_bottomAnchors.isEmpty())

@@ -68,8 +68,7 @@ public:
 
     // Opens an owned secondary window: built on the first request and stored
     // in Reference only once building has succeeded; shown on every request.
-    template <class T>
-    void ShowOnDemand(T *&Reference)
+    template <class T> void ShowOnDemand(T *&Reference)
     {
         if (Reference == nullptr) {
             auto window = std::make_unique<T>(this);

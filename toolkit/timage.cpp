@@ -14,8 +14,8 @@ namespace {
 
 [[noreturn]] void Fail(const QString &reason, const QString &detail)
 {
-    throw EPictureError(QStringLiteral("Не удаётся показать рисунок: %1 (%2)")
-                            .arg(reason, detail).toStdString());
+    throw EPictureError(
+        QStringLiteral("Не удаётся показать рисунок: %1 (%2)").arg(reason, detail).toStdString());
 }
 
 // Asks Qt's JPEG reader, without decoding any pixel, whether it will take
@@ -36,8 +36,11 @@ void CheckReadable(const TPictureRecord &record)
     if (size != header)
         Fail(QStringLiteral("программа не может прочитать JPEG"),
              QStringLiteral("размер по кадру SOF %1x%2, по QImageReader %3x%4: %5")
-                 .arg(header.width()).arg(header.height())
-                 .arg(size.width()).arg(size.height()).arg(reader.errorString()));
+                 .arg(header.width())
+                 .arg(header.height())
+                 .arg(size.width())
+                 .arg(size.height())
+                 .arg(reader.errorString()));
 }
 
 // Each pixel becomes a factor x factor block: at a whole device pixel ratio

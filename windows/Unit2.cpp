@@ -6,8 +6,7 @@ TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *Owner)
     : TForm(Owner)
-{
-}
+{ }
 
 void TForm2::BuildLayout()
 {

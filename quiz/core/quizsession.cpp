@@ -25,9 +25,9 @@ std::string Line(std::string_view Prefix, std::int32_t Value)
 
 } // namespace
 
-TQuizSession::TQuizSession(TRandomGenerator &Random) : FRandom(Random)
-{
-}
+TQuizSession::TQuizSession(TRandomGenerator &Random)
+    : FRandom(Random)
+{ }
 
 std::int32_t TQuizSession::FactorTable(std::int32_t Index) const
 {

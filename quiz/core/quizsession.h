@@ -11,7 +11,8 @@ enum class TQuizMode { qmMultiplication, qmDivision };
 // The drill itself: the problem on display, the answer counts, the mode, and
 // the rules that test an answer, draw the next problem and zero the counts.
 // It knows nothing of windows; the main window shows its three texts.
-class TQuizSession {
+class TQuizSession
+{
 public:
     explicit TQuizSession(TRandomGenerator &Random);
 

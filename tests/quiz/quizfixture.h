@@ -48,7 +48,8 @@ struct TQuizDriver {
     TQuizSession Session{Random};
 };
 
-class QuizSessionTest : public ::testing::Test, public TQuizDriver {
+class QuizSessionTest : public ::testing::Test, public TQuizDriver
+{
 protected:
     void TearDown() override
     {

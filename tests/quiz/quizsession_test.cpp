@@ -68,7 +68,9 @@ std::ostream &operator<<(std::ostream &Out, const TMultiplicationCase &Case)
 }
 
 class MultiplicationAnswer : public QuizSessionTest,
-                             public ::testing::WithParamInterface<TMultiplicationCase> {};
+                             public ::testing::WithParamInterface<TMultiplicationCase>
+{
+};
 
 TEST_P(MultiplicationAnswer, CountsAndDrawsTheNextProblem)
 {
@@ -89,24 +91,23 @@ TEST_P(MultiplicationAnswer, CountsAndDrawsTheNextProblem)
     EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MultiplicationAnswer,
-    ::testing::Values(TMultiplicationCase{7, 8, "7*8=?", "56", true},
-                      TMultiplicationCase{7, 8, "7*8=?", "56 ", false},
-                      TMultiplicationCase{7, 8, "7*8=?", " 56", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "056", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "+56", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "5 6", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "5", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "560", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "56\n", false},
-                      TMultiplicationCase{7, 8, "7*8=?", "15", false},
-                      TMultiplicationCase{8, 7, "8*7=?", "56", true},
-                      TMultiplicationCase{10, 10, "10*10=?", "100", true},
-                      TMultiplicationCase{10, 10, "10*10=?", "10", false},
-                      TMultiplicationCase{1, 1, "1*1=?", "1", true},
-                      TMultiplicationCase{1, 10, "1*10=?", "10", true}));
+INSTANTIATE_TEST_SUITE_P(Table, MultiplicationAnswer,
+                         ::testing::Values(TMultiplicationCase{7, 8, "7*8=?", "56", true},
+                                           TMultiplicationCase{7, 8, "7*8=?", "56 ", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", " 56", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "056", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "+56", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "5 6", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "5", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "560", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "56\n", false},
+                                           TMultiplicationCase{7, 8, "7*8=?", "15", false},
+                                           TMultiplicationCase{8, 7, "8*7=?", "56", true},
+                                           TMultiplicationCase{10, 10, "10*10=?", "100", true},
+                                           TMultiplicationCase{10, 10, "10*10=?", "10", false},
+                                           TMultiplicationCase{1, 1, "1*1=?", "1", true},
+                                           TMultiplicationCase{1, 10, "1*10=?", "10", true}));
 
 struct TDivisionCase {
     std::int32_t Variant;
@@ -119,12 +120,13 @@ struct TDivisionCase {
 
 std::ostream &operator<<(std::ostream &Out, const TDivisionCase &Case)
 {
-    return Out << "shape " << Case.Variant << ' ' << Case.Problem << " answered \""
-               << Case.Answer << '"';
+    return Out << "shape " << Case.Variant << ' ' << Case.Problem << " answered \"" << Case.Answer
+               << '"';
 }
 
-class DivisionAnswer : public QuizSessionTest,
-                       public ::testing::WithParamInterface<TDivisionCase> {};
+class DivisionAnswer : public QuizSessionTest, public ::testing::WithParamInterface<TDivisionCase>
+{
+};
 
 TEST_P(DivisionAnswer, CountsAndDrawsTheNextProblem)
 {
@@ -150,23 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DivisionAnswer,
     ::testing::Values(
         // Shape 1: FirstFactor is the divisor, SecondFactor the answer.
-        TDivisionCase{1, 7, 8, "56/7=?", "8", true},
-        TDivisionCase{1, 7, 8, "56/7=?", "7", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "8", true}, TDivisionCase{1, 7, 8, "56/7=?", "7", false},
         TDivisionCase{1, 7, 8, "56/7=?", "56", false},
         TDivisionCase{1, 7, 8, "56/7=?", " 8", false},
         TDivisionCase{1, 7, 8, "56/7=?", "8 ", false},
         TDivisionCase{1, 7, 8, "56/7=?", "08", false},
-        TDivisionCase{1, 7, 8, "56/7=?", "+8", false},
-        TDivisionCase{1, 7, 8, "56/7=?", "", false},
+        TDivisionCase{1, 7, 8, "56/7=?", "+8", false}, TDivisionCase{1, 7, 8, "56/7=?", "", false},
         // Shape 2: SecondFactor is the divisor, FirstFactor the answer.
-        TDivisionCase{2, 7, 8, "56/8=?", "7", true},
-        TDivisionCase{2, 7, 8, "56/8=?", "8", false},
-        TDivisionCase{1, 4, 4, "16/4=?", "4", true},
-        TDivisionCase{2, 4, 4, "16/4=?", "4", true},
+        TDivisionCase{2, 7, 8, "56/8=?", "7", true}, TDivisionCase{2, 7, 8, "56/8=?", "8", false},
+        TDivisionCase{1, 4, 4, "16/4=?", "4", true}, TDivisionCase{2, 4, 4, "16/4=?", "4", true},
         TDivisionCase{1, 10, 10, "100/10=?", "10", true},
         TDivisionCase{2, 10, 10, "100/10=?", "1", false},
-        TDivisionCase{1, 1, 1, "1/1=?", "1", true},
-        TDivisionCase{1, 1, 10, "10/1=?", "10", true},
+        TDivisionCase{1, 1, 1, "1/1=?", "1", true}, TDivisionCase{1, 1, 10, "10/1=?", "10", true},
         TDivisionCase{2, 1, 10, "10/10=?", "1", true}));
 
 // The correct line's form depends on the last operation that wrote it.

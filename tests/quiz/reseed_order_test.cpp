@@ -23,7 +23,9 @@ void PrintTo(const TReseedCase &Case, std::ostream *Out)
     *Out << Case.Name;
 }
 
-class ReseedOrder : public QuizSessionTest, public ::testing::WithParamInterface<TReseedCase> {};
+class ReseedOrder : public QuizSessionTest, public ::testing::WithParamInterface<TReseedCase>
+{
+};
 
 TEST_P(ReseedOrder, LogsSeedsAndDrawsInOrder)
 {
@@ -34,7 +36,8 @@ TEST_P(ReseedOrder, LogsSeedsAndDrawsInOrder)
     EXPECT_EQ(Random.Log, Case.Log);
 }
 
-void Fresh(TQuizDriver &) {}
+void Fresh(TQuizDriver &)
+{ }
 
 void InMultiplication(TQuizDriver &D)
 {
@@ -51,8 +54,8 @@ const std::vector<std::string> SeedThenFactors = {"seed", "draw 10", "draw 10"};
 const std::vector<std::string> FactorsOnly = {"draw 10", "draw 10"};
 const std::vector<std::string> SeedThenDivision = {"seed", "draw 2", "draw 10", "draw 10"};
 // The second reseed falls between the answer test and the shape draw.
-const std::vector<std::string> TwoSeedsThenDivision = {"seed", "seed", "draw 2", "draw 10",
-                                                       "draw 10"};
+const std::vector<std::string> TwoSeedsThenDivision
+    = {"seed", "seed", "draw 2", "draw 10", "draw 10"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReseedOrder,
@@ -66,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TwoSeedsThenDivision},
         TReseedCase{"WrongDivision", InDivision, [](TQuizDriver &D) { D.Answer("7", 1, 1, 1); },
                     TwoSeedsThenDivision},
-        TReseedCase{"ResetInMultiplication", InMultiplication,
-                    [](TQuizDriver &D) { D.Session.Reset(); }, {}},
+        TReseedCase{"ResetInMultiplication",
+                    InMultiplication,
+                    [](TQuizDriver &D) { D.Session.Reset(); },
+                    {}},
         TReseedCase{"ResetInDivision", InDivision, [](TQuizDriver &D) { D.Session.Reset(); }, {}},
         TReseedCase{"SelectMultiplicationFromMultiplication", InMultiplication,
                     [](TQuizDriver &D) { D.EnterMultiplication(1, 1); }, FactorsOnly},

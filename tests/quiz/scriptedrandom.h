@@ -13,12 +13,10 @@
 // A generator that hands out the draws a test scripted, and logs every call
 // ("seed" for a reseed, "draw n" for a draw over 0..n-1) so a test can check
 // how many reseeds happen and where they fall between the draws.
-class TScriptedRandom final : public TRandomGenerator {
+class TScriptedRandom final : public TRandomGenerator
+{
 public:
-    void Script(std::initializer_list<std::int32_t> Draws)
-    {
-        FDraws.insert(FDraws.end(), Draws);
-    }
+    void Script(std::initializer_list<std::int32_t> Draws) { FDraws.insert(FDraws.end(), Draws); }
 
     std::int32_t Random(std::int32_t n) override
     {

@@ -113,8 +113,8 @@ QImage EmblemLike()
     QImage image(kEmblem, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, x >= kBox.width() || y >= kBox.height() ? qRgb(255, 255, 255)
-                                                                        : Dark(x, y));
+            image.setPixel(
+                x, y, x >= kBox.width() || y >= kBox.height() ? qRgb(255, 255, 255) : Dark(x, y));
     return image;
 }
 
@@ -165,20 +165,27 @@ QRect Settled(const QImage &device, qreal ratio)
 // enlargement, which nearest-pixel scaling (uneven rows) would not give.
 QString CheckShowsPicture(const QImage &device, qreal ratio, const QImage &decoded, QSize size)
 {
-    const QImage picture =
-        decoded.copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_RGB32);
+    const QImage picture
+        = decoded.copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_RGB32);
     if (IsWholeRatio(ratio)) {
         const int k = static_cast<int>(std::round(ratio));
         if (device.width() < size.width() * k || device.height() < size.height() * k)
             return QStringLiteral("grab %1x%2 is smaller than %3x%4 x %5")
-                .arg(device.width()).arg(device.height())
-                .arg(size.width()).arg(size.height()).arg(k);
+                .arg(device.width())
+                .arg(device.height())
+                .arg(size.width())
+                .arg(size.height())
+                .arg(k);
         for (int y = 0; y < size.height() * k; ++y)
             for (int x = 0; x < size.width() * k; ++x)
                 if (device.pixel(x, y) != picture.pixel(x / k, y / k))
                     return QStringLiteral("device pixel %1,%2 is %3, picture pixel %4,%5 is %6")
-                        .arg(x).arg(y).arg(device.pixel(x, y), 8, 16)
-                        .arg(x / k).arg(y / k).arg(picture.pixel(x / k, y / k), 8, 16);
+                        .arg(x)
+                        .arg(y)
+                        .arg(device.pixel(x, y), 8, 16)
+                        .arg(x / k)
+                        .arg(y / k)
+                        .arg(picture.pixel(x / k, y / k), 8, 16);
         return {};
     }
 
@@ -194,9 +201,9 @@ QString CheckShowsPicture(const QImage &device, qreal ratio, const QImage &decod
     for (int y = settled.top(); y <= settled.bottom(); ++y) {
         for (int x = settled.left(); x <= settled.right(); ++x) {
             const QRgb shown = device.pixel(x, y);
-            const QRgb nearest =
-                picture.pixel(std::min(static_cast<int>(x / ratio), size.width() - 1),
-                              std::min(static_cast<int>(y / ratio), size.height() - 1));
+            const QRgb nearest
+                = picture.pixel(std::min(static_cast<int>(x / ratio), size.width() - 1),
+                                std::min(static_cast<int>(y / ratio), size.height() - 1));
             difference += std::abs(qRed(shown) - qRed(nearest))
                 + std::abs(qGreen(shown) - qGreen(nearest))
                 + std::abs(qBlue(shown) - qBlue(nearest));
@@ -222,13 +229,15 @@ QString CheckFilled(const QImage &device, qreal ratio, QRgb colour)
         for (int x = settled.left(); x <= settled.right(); ++x)
             if (device.pixel(x, y) != colour)
                 return QStringLiteral("device pixel %1,%2 is %3, expected %4")
-                    .arg(x).arg(y).arg(device.pixel(x, y), 8, 16).arg(colour, 8, 16);
+                    .arg(x)
+                    .arg(y)
+                    .arg(device.pixel(x, y), 8, 16)
+                    .arg(colour, 8, 16);
     return {};
 }
 
 // A window laid out like the About window around its picture box.
-struct TBoxWindow
-{
+struct TBoxWindow {
     QWidget Window;
     TImage *Box;
 
@@ -293,10 +302,10 @@ void TestPicture::record_accepted_data()
 
     QTest::newRow("colour 174x199, like the emblem") << Encode(EmblemLike()) << kEmblem;
     QTest::newRow("grey, one component") << Encode(Grey(8, 8), 50) << QSize(8, 8);
-    QTest::newRow("metadata: APP1 and a comment")
-        << Inserted(colour, 2, Bytes({0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f',
-                                      0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}))
-        << QSize(24, 16);
+    QTest::newRow("metadata: APP1 and a comment") << Inserted(
+        colour, 2,
+        Bytes({0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f', 0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}))
+                                                  << QSize(24, 16);
     QTest::newRow("fill bytes before a marker")
         << Inserted(colour, SegmentAt(colour, 0xDB), Bytes({0xFF, 0xFF})) << QSize(24, 16);
     QTest::newRow("restart interval segment")
@@ -335,8 +344,8 @@ void TestPicture::record_rejected_data()
     const qsizetype dht = SegmentAt(jpeg, 0xC4);
     const qsizetype app0 = SegmentAt(jpeg, 0xE0);
     const qsizetype scanData = sos + 2 + (ByteAt(jpeg, sos + 2) << 8 | ByteAt(jpeg, sos + 3));
-    const QByteArray sofSegment =
-        jpeg.mid(sof, 2 + (ByteAt(jpeg, sof + 2) << 8 | ByteAt(jpeg, sof + 3)));
+    const QByteArray sofSegment
+        = jpeg.mid(sof, 2 + (ByteAt(jpeg, sof + 2) << 8 | ByteAt(jpeg, sof + 3)));
     QByteArray png;
     {
         QBuffer buffer(&png);
@@ -347,8 +356,8 @@ void TestPicture::record_rejected_data()
     const QString total = QString::number(jpeg.size());
 
     // The record's own fields
-    QTest::newRow("empty record")
-        << QByteArray() << QStringLiteral("запись рисунка пуста (0 байт)");
+    QTest::newRow("empty record") << QByteArray()
+                                  << QStringLiteral("запись рисунка пуста (0 байт)");
     QTest::newRow("N = 0") << Bytes({0}) + Record(jpeg).mid(1) << QStringLiteral("(N = 0)");
     QTest::newRow("N larger than the data")
         << QByteArray("\x0ATJPEG") << QStringLiteral("N = 10, после байта длины 5 байт");
@@ -360,9 +369,8 @@ void TestPicture::record_rejected_data()
         << Record(jpeg, "tjpegimage") << QStringLiteral("«tjpegimage»");
     QTest::newRow("class with a NUL after it")
         << Record(jpeg, QByteArray("TJPEGImage\0", 11)) << QStringLiteral("«TJPEGImage\\x00»");
-    QTest::newRow("no room for L")
-        << Bytes({0x0A}) + kJpegClass + Bytes({0x01, 0x02})
-        << QStringLiteral("нужно 4 байта, осталось 2");
+    QTest::newRow("no room for L") << Bytes({0x0A}) + kJpegClass + Bytes({0x01, 0x02})
+                                   << QStringLiteral("нужно 4 байта, осталось 2");
     QTest::newRow("L larger than the data")
         << RecordWithLength(jpeg, length + 1)
         << QStringLiteral("L = %1, после заголовка %2 байт").arg(length + 1).arg(total);
@@ -399,35 +407,32 @@ void TestPicture::record_rejected_data()
         << Record(jpeg + Bytes({0x00, 0x00})) << QStringLiteral("после него ещё 2 байт");
     QTest::newRow("EOI before any scan")
         << Record(Bytes({0xFF, 0xD8, 0xFF, 0xD9})) << QStringLiteral("раньше первой развёртки SOS");
-    QTest::newRow("second SOI")
-        << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD8}))) << QStringLiteral("второй маркер SOI");
-    QTest::newRow("restart marker outside a scan")
-        << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD0})))
-        << QStringLiteral("маркер перезапуска FFD0");
-    QTest::newRow("reserved marker")
-        << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xC8, 0x00, 0x02})))
-        << QStringLiteral("FFC8 на смещении 2");
+    QTest::newRow("second SOI") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD8})))
+                                << QStringLiteral("второй маркер SOI");
+    QTest::newRow("restart marker outside a scan") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD0})))
+                                                   << QStringLiteral("маркер перезапуска FFD0");
+    QTest::newRow("reserved marker") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xC8, 0x00, 0x02})))
+                                     << QStringLiteral("FFC8 на смещении 2");
 
     // The frame
     QTest::newRow("progressive frame") << Record(progressive) << QStringLiteral("кадр FFC2");
-    QTest::newRow("two frames")
-        << Record(Inserted(jpeg, sos, sofSegment)) << QStringLiteral("второй SOF");
+    QTest::newRow("two frames") << Record(Inserted(jpeg, sos, sofSegment))
+                                << QStringLiteral("второй SOF");
     QTest::newRow("12-bit samples")
         << Record(Patched(jpeg, sof + 4, {12})) << QStringLiteral("точность 12 бит");
-    QTest::newRow("height 0")
-        << Record(Patched(jpeg, sof + 5, {0, 0})) << QStringLiteral("размер 24x0");
-    QTest::newRow("width 0")
-        << Record(Patched(jpeg, sof + 7, {0, 0})) << QStringLiteral("размер 0x16");
-    QTest::newRow("width 4097")
-        << Record(Patched(jpeg, sof + 7, {0x10, 0x01})) << QStringLiteral("размер 4097x16");
+    QTest::newRow("height 0") << Record(Patched(jpeg, sof + 5, {0, 0}))
+                              << QStringLiteral("размер 24x0");
+    QTest::newRow("width 0") << Record(Patched(jpeg, sof + 7, {0, 0}))
+                             << QStringLiteral("размер 0x16");
+    QTest::newRow("width 4097") << Record(Patched(jpeg, sof + 7, {0x10, 0x01}))
+                                << QStringLiteral("размер 4097x16");
     QTest::newRow("two components")
         << Record(Patched(jpeg, sof + 9, {2})) << QStringLiteral("компонентов 2, нужно 1 или 3");
     QTest::newRow("frame length off by one")
         << Record(Patched(jpeg, sof + 3, {0x12}))
         << QStringLiteral("длина сегмента 18, при 3 компонентах нужна 17");
-    QTest::newRow("sampling factor 5")
-        << Record(Patched(jpeg, sof + 11, {0x52}))
-        << QStringLiteral("компонент 1: дискретизация 5x2");
+    QTest::newRow("sampling factor 5") << Record(Patched(jpeg, sof + 11, {0x52}))
+                                       << QStringLiteral("компонент 1: дискретизация 5x2");
     QTest::newRow("sampling not a whole factor")
         << Record(Patched(jpeg, sof + 11, {0x32, 0, 2, 0x21}))
         << QStringLiteral("компонента 2 (2x1) не делит");
@@ -462,9 +467,8 @@ void TestPicture::record_rejected_data()
         << Record(Patched(jpeg, sos + 7, {1})) << QStringLiteral("компонент 1 уже закодирован");
     QTest::newRow("not sequential: Se = 0")
         << Record(Patched(jpeg, sos + 12, {0})) << QStringLiteral("Se=0");
-    QTest::newRow("scan without entropy data")
-        << Record(jpeg.first(scanData) + Bytes({0xFF, 0xD9}))
-        << QStringLiteral("сразу идёт маркер FFD9");
+    QTest::newRow("scan without entropy data") << Record(jpeg.first(scanData) + Bytes({0xFF, 0xD9}))
+                                               << QStringLiteral("сразу идёт маркер FFD9");
     QTest::newRow("component never scanned")
         << Record(jpeg.first(sos) + Bytes({0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 0, 63, 0})
                   + jpeg.mid(scanData))
@@ -570,7 +574,9 @@ void TestPicture::box_smallPictureNotStretched()
             if (!pictureArea.contains(x, y))
                 QVERIFY2(shown.pixel(x, y) == background,
                          qPrintable(QStringLiteral("device pixel %1,%2 is %3")
-                                        .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16)));
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(shown.pixel(x, y), 8, 16)));
 }
 
 void TestPicture::box_newPictureReplacesOld()
@@ -584,9 +590,9 @@ void TestPicture::box_newPictureReplacesOld()
     QCOMPARE(window.Box->DecodeCount(), 0);
     QTRY_COMPARE(window.Box->DecodeCount(), 1);
     QCOMPARE(window.Box->Decoded().size(), kEmblem);
-    const QString fault = CheckShowsPicture(DeviceImage(window.Box->grab()),
-                                            window.Box->devicePixelRatioF(),
-                                            window.Box->Decoded(), kBox);
+    const QString fault
+        = CheckShowsPicture(DeviceImage(window.Box->grab()), window.Box->devicePixelRatioF(),
+                            window.Box->Decoded(), kBox);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

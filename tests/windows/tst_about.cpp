@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(area->widget()->minimumSize(), QSize(right, 289));
         Form4->resize(area->widget()->minimumSize());
         QTest::qWait(20);
-        QVERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible()
+                && !area->verticalScrollBar()->isVisible());
         Form4->resize(area->widget()->minimumSize() - QSize(0, 1));
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
         // Enlarging moves nothing.

@@ -37,11 +37,12 @@ private slots:
         QCOMPARE(QFontInfo(Form1->Label2->font()).pixelSize(), 56);
         // ...and every one of them becomes that many device pixels.
         const QImage shot = Form1->ClientArea()->grab().toImage();
-        QCOMPARE(shot.size(), QSize(static_cast<int>(std::ceil(499 * ratio)),
-                                    static_cast<int>(std::ceil(363 * ratio))));
-        for (QWidget *control : {static_cast<QWidget *>(Form1->Button1),
-                                 static_cast<QWidget *>(Form1->RadioButton2),
-                                 static_cast<QWidget *>(Form1->Label2)}) {
+        QCOMPARE(shot.size(),
+                 QSize(static_cast<int>(std::ceil(499 * ratio)),
+                       static_cast<int>(std::ceil(363 * ratio))));
+        for (QWidget *control :
+             {static_cast<QWidget *>(Form1->Button1), static_cast<QWidget *>(Form1->RadioButton2),
+              static_cast<QWidget *>(Form1->Label2)}) {
             const QImage part = control->grab().toImage();
             QCOMPARE(part.width(), static_cast<int>(std::ceil(control->width() * ratio)));
             QCOMPARE(part.height(), static_cast<int>(std::ceil(control->height() * ratio)));
@@ -56,7 +57,8 @@ private slots:
         const int devicePixels = static_cast<int>(std::ceil(32 * ratio));
         const QPixmap shown = Form1->windowIcon().pixmap(QSize(32, 32), ratio);
         QVERIFY(shown.width() >= devicePixels);
-        const QImage exact(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(shown.width()));
+        const QImage exact(
+            QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(shown.width()));
         if (!exact.isNull())
             QCOMPARE(Pixels(shown.toImage()), Pixels(exact));
         // The same picture as the 32-pixel window icon, only finer.

@@ -26,7 +26,8 @@ private slots:
         QTest::newRow("1 MB of digits") << QString(1 << 20, QLatin1Char('5'));
         QTest::newRow("Cyrillic") << QStringLiteral("пятьдесят шесть");
         QTest::newRow("emoji") << QStringLiteral("5\U0001F600 6");
-        QTest::newRow("control characters") << QString::fromLatin1("\x01\x02\x1b\x7f" "56");
+        QTest::newRow("control characters") << QString::fromLatin1("\x01\x02\x1b\x7f"
+                                                                   "56");
         QTest::newRow("lone surrogate") << (QStringLiteral("56") + QChar(0xD800));
         QTest::newRow("right-to-left mark") << QStringLiteral("\u200F56");
         QTest::newRow("56 and a line feed") << QStringLiteral("56\n");

@@ -63,7 +63,7 @@ private slots:
             QRect rect;
         };
         const Expected controls[] = {
-            {Form1->Button1, {384, 168, 89, 33}},    {Form1->Edit1, {112, 176, 177, 21}},
+            {Form1->Button1, {384, 168, 89, 33}},      {Form1->Edit1, {112, 176, 177, 21}},
             {Form1->RadioButton1, {376, 48, 113, 25}}, {Form1->RadioButton2, {376, 72, 113, 33}},
             {Form1->Button2, {384, 208, 89, 33}},
         };
@@ -149,10 +149,9 @@ private slots:
     void keyPressHookSeesEachCharacterFirst()
     {
         QStringList seen;
-        QObject::connect(Form1->Edit1, &TEdit::OnKeyPress, Form1,
-                         [&seen](QObject *, QChar &key) {
-                             seen.append(QString(key) + QLatin1Char('|') + Form1->Edit1->text());
-                         });
+        QObject::connect(Form1->Edit1, &TEdit::OnKeyPress, Form1, [&seen](QObject *, QChar &key) {
+            seen.append(QString(key) + QLatin1Char('|') + Form1->Edit1->text());
+        });
         Form1->Edit1->setFocus(Qt::TabFocusReason);
         TypeText(Form1->Edit1, QStringLiteral("5я"));
         QCOMPARE(seen, (QStringList{QStringLiteral("5|"), QStringLiteral("я|5")}));
@@ -192,9 +191,12 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("boxAfter");
-        QTest::newRow("Ответить") << "Button1" << "";
-        QTest::newRow("Обнулить") << "Button2" << "12";
-        QTest::newRow("Деление") << "RadioButton2" << "12";
+        QTest::newRow("Ответить") << "Button1"
+                                  << "";
+        QTest::newRow("Обнулить") << "Button2"
+                                  << "12";
+        QTest::newRow("Деление") << "RadioButton2"
+                                 << "12";
     }
     void handlersLeaveFocusAndSelection()
     {
@@ -259,10 +261,10 @@ private slots:
         QTest::addColumn<QStringList>("visits");
         QTest::newRow("Tab") << false << false
                              << QStringList{"Edit1", "RadioButton1", "Button2", "Button1"};
-        QTest::newRow("Shift+Tab") << false << true
-                                   << QStringList{"Button2", "RadioButton1", "Edit1", "Button1"};
-        QTest::newRow("Tab, division") << true << false
-                                       << QStringList{"Edit1", "RadioButton2", "Button2", "Button1"};
+        QTest::newRow("Shift+Tab")
+            << false << true << QStringList{"Button2", "RadioButton1", "Edit1", "Button1"};
+        QTest::newRow("Tab, division")
+            << true << false << QStringList{"Edit1", "RadioButton2", "Button2", "Button1"};
         QTest::newRow("Shift+Tab, division")
             << true << true << QStringList{"Button2", "RadioButton2", "Edit1", "Button1"};
     }
@@ -290,15 +292,15 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("division");
         QTest::newRow("Button1 Right") << "Button1" << int(Qt::Key_Right) << "Edit1" << false;
-        QTest::newRow("Button1 Left wraps") << "Button1" << int(Qt::Key_Left) << "StaticText1"
-                                            << false;
+        QTest::newRow("Button1 Left wraps")
+            << "Button1" << int(Qt::Key_Left) << "StaticText1" << false;
         QTest::newRow("Button2 Down") << "Button2" << int(Qt::Key_Down) << "StaticText1" << false;
-        QTest::newRow("StaticText1 Right wraps") << "StaticText1" << int(Qt::Key_Right)
-                                                 << "Button1" << false;
+        QTest::newRow("StaticText1 Right wraps")
+            << "StaticText1" << int(Qt::Key_Right) << "Button1" << false;
         QTest::newRow("RadioButton1 Up") << "RadioButton1" << int(Qt::Key_Up) << "Edit1" << false;
         // Landing on the unchecked mode button checks it; its handler moves on to Edit1.
-        QTest::newRow("Button2 Left checks Деление") << "Button2" << int(Qt::Key_Left) << "Edit1"
-                                                     << true;
+        QTest::newRow("Button2 Left checks Деление")
+            << "Button2" << int(Qt::Key_Left) << "Edit1" << true;
         QTest::newRow("RadioButton1 Down checks Деление")
             << "RadioButton1" << int(Qt::Key_Down) << "Edit1" << true;
     }
@@ -354,15 +356,17 @@ private slots:
         const QColor blue(0, 0, 255);
         // Surface and the controls that show it.
         QCOMPARE(after.pixelColor(offset + QPoint(5, 5)), blue);
-        for (QWidget *w : {static_cast<QWidget *>(Form1->Label1), static_cast<QWidget *>(Form1->Label3),
-                           static_cast<QWidget *>(Form1->RadioButton1),
-                           static_cast<QWidget *>(Form1->RadioButton2),
-                           static_cast<QWidget *>(Form1->StaticText1)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(Form1->Label1), static_cast<QWidget *>(Form1->Label3),
+              static_cast<QWidget *>(Form1->RadioButton1),
+              static_cast<QWidget *>(Form1->RadioButton2),
+              static_cast<QWidget *>(Form1->StaticText1)})
             QCOMPARE(pixelAt(after, w, Corner(w)), blue);
         // Buttons, box and menu bar keep every pixel of their own; only the
         // rounded corners outside a button's frame show the surface.
-        for (QWidget *w : {static_cast<QWidget *>(Form1->Button1), static_cast<QWidget *>(Form1->Edit1),
-                           static_cast<QWidget *>(Form1->Button2), Form1->menuWidget()}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(Form1->Button1), static_cast<QWidget *>(Form1->Edit1),
+              static_cast<QWidget *>(Form1->Button2), Form1->menuWidget()}) {
             const QRect r = QRect(w->mapTo(Form1, QPoint(0, 0)), w->size()).adjusted(2, 2, -2, -2);
             QCOMPARE(after.copy(r), before.copy(r));
         }
@@ -421,7 +425,8 @@ private slots:
         QStringList texts;
         for (QAction *action : menu->actions()) {
             if (!action->isSeparator())
-                texts.append(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+                texts.append(
+                    action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
         }
         menu->close();
         QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(u',')));

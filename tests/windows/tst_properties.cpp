@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(properties->grab().toImage().pixelColor(2, 2), ownBefore.pixelColor(2, 2));
 
         // "Серый" brings back exactly the start-up colour.
-        QTest::mouseClick(properties->RadioButton1, Qt::LeftButton, {}, Corner(properties->RadioButton1));
+        QTest::mouseClick(properties->RadioButton1, Qt::LeftButton, {},
+                          Corner(properties->RadioButton1));
         QCOMPARE(Form1->Color(), clBtnFace);
         QCOMPARE(Form1->palette().color(QPalette::Window), startUp);
     }
@@ -85,7 +86,8 @@ private slots:
         QTest::mouseClick(properties->RadioButton2, Qt::LeftButton, {}, QPoint(1, 1));
         QSignalSpy handler(properties->RadioButton2, &TRadioButton::OnClick);
         Form1->SetColor(clYellow); // so that a second write of blue would show
-        QTest::mouseClick(properties->RadioButton2, Qt::LeftButton, {}, Corner(properties->RadioButton2));
+        QTest::mouseClick(properties->RadioButton2, Qt::LeftButton, {},
+                          Corner(properties->RadioButton2));
         QCOMPARE(handler.count(), 0);
         QCOMPARE(Form1->Color(), clYellow);
     }
@@ -105,10 +107,10 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("focus");
         QTest::addColumn<QList<TColor>>("colours");
-        QTest::newRow("Down")
-            << int(Qt::Key_Down)
-            << QStringList{"RadioButton2", "RadioButton3", "RadioGroup1", "RadioButton1"}
-            << QList<TColor>{clBlue, clYellow, clYellow, clBtnFace};
+        QTest::newRow("Down") << int(Qt::Key_Down)
+                              << QStringList{"RadioButton2", "RadioButton3", "RadioGroup1",
+                                             "RadioButton1"}
+                              << QList<TColor>{clBlue, clYellow, clYellow, clBtnFace};
         QTest::newRow("Up") << int(Qt::Key_Up) << QStringList{"RadioGroup1", "RadioButton3"}
                             << QList<TColor>{clBtnFace, clYellow};
         QTest::newRow("Right") << int(Qt::Key_Right) << QStringList{"RadioButton2", "RadioButton3"}
@@ -204,7 +206,8 @@ private slots:
         properties->resize(client);
         QTRY_COMPARE(area->size(), client);
         auto shown = [area] {
-            return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+            return area->horizontalScrollBar()->isVisible()
+                || area->verticalScrollBar()->isVisible();
         };
         QTRY_COMPARE(shown(), bars);
         if (!bars) {

@@ -55,8 +55,8 @@ private slots:
             Answer(i % 3 == 0 ? QStringLiteral("56") : QString::number(i % 101));
             ++counted;
             if (i % 997 == 0) {
-                QTest::mouseClick(i % 2 ? Form1->RadioButton1 : Form1->RadioButton2,
-                                  Qt::LeftButton, {}, QPoint(2, 2));
+                QTest::mouseClick(i % 2 ? Form1->RadioButton1 : Form1->RadioButton2, Qt::LeftButton,
+                                  {}, QPoint(2, 2));
                 counted = 0;
             }
             if (i % 1499 == 0) {

@@ -21,9 +21,9 @@ std::uint64_t TClockSeededRandom::HighResolutionReading()
 }
 
 TClockSeededRandom::TClockSeededRandom(TClockReading Clock)
-    : FClock(std::move(Clock)), FEngine(SeedFrom(FClock()))
-{
-}
+    : FClock(std::move(Clock))
+    , FEngine(SeedFrom(FClock()))
+{ }
 
 std::int32_t TClockSeededRandom::Random(std::int32_t n)
 {

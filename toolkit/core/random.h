@@ -5,7 +5,8 @@
 #include <random>
 
 // The program's one pseudo-random integer generator.
-class TRandomGenerator {
+class TRandomGenerator
+{
 public:
     virtual ~TRandomGenerator() = default;
     // An integer uniformly distributed over 0..n-1 (n >= 1).
@@ -16,7 +17,8 @@ public:
 
 // Mersenne Twister seeded from a clock reading. The clock is a parameter so a
 // test can hold it still and see that a reseed restarts the sequence.
-class TClockSeededRandom final : public TRandomGenerator {
+class TClockSeededRandom final : public TRandomGenerator
+{
 public:
     using TClockReading = std::function<std::uint64_t()>;
 
