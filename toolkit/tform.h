@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eventguard.h"
 #include "tcolor.h"
 
 #include <QList>
@@ -68,11 +69,18 @@ public:
 
     // Opens an owned secondary window: built on the first request and stored
     // in Reference only once building has succeeded; shown on every request.
+    // A failed build is reported in the standard error message box right
+    // here, whichever event asked for the window, and leaves nothing behind.
     template <class T> void ShowOnDemand(T *&Reference)
     {
         if (Reference == nullptr) {
-            auto window = std::make_unique<T>(this);
-            window->Build();
+            std::unique_ptr<T> window;
+            const bool built = RunEventHandler([&] {
+                window = std::make_unique<T>(this);
+                window->Build();
+            });
+            if (!built)
+                return;
             Reference = window.release();
         }
         Reference->Show();

@@ -2,7 +2,9 @@
 // minimising together, and a window whose building fails.
 #include "testapp.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include <stdexcept>
 
@@ -90,6 +92,21 @@ private slots:
         QCOMPARE(FragileForm->parent(), Form1);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QCOMPARE(g_builds, 2);
+    }
+
+    void failedBuildFromAMenuItemIsReportedToo()
+    {
+        // A menu item's handler runs outside any control of ours; the
+        // on-demand opening reports the failure itself.
+        QAction *item = Form1->N1->addAction(QStringLiteral("fragile"));
+        QObject::connect(item, &QAction::triggered, Form1,
+                         [] { Form1->ShowOnDemand(FragileForm); });
+        TMessageBoxCatcher catcher;
+        item->trigger();
+        QTRY_COMPARE(catcher.Count(), 1);
+        QCOMPARE(catcher.Text(), QStringLiteral("Не удалось построить окно"));
+        QCOMPARE(FragileForm, nullptr);
+        QCOMPARE(Form1->findChildren<TForm *>().size(), 0);
     }
 
     void closingASecondaryOnlyHidesIt()
