@@ -15,7 +15,7 @@ TApplication &BenchApplication()
 {
     static TApplication *application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new TApplication("drill_bench");
+        return new TApplication;
     }();
     return *application;
 }

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 #include "tapplication.h"
 
-int main(int /*argc*/, char *argv[])
+int main()
 {
-    TApplication application(argv[0]);
+    TApplication application;
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();

@@ -5,17 +5,20 @@
 #include <QRadioButton>
 #include <QWidget>
 
-TFocusNavigator::TFocusNavigator(QObject *parent)
-    : QObject(parent)
-{ }
+namespace {
 
-void TFocusNavigator::SetControls(const QList<QWidget *> &controls)
+bool IsTabStop(const QWidget *control)
 {
-    for (const auto &control : std::as_const(m_controls)) {
-        if (control)
-            control->removeEventFilter(this);
-    }
-    m_controls.clear();
+    if (const auto *radio = qobject_cast<const QRadioButton *>(control))
+        return radio->isChecked();
+    return control->property("TabStop").toBool();
+}
+
+} // namespace
+
+TFocusNavigator::TFocusNavigator(QObject *parent, const QList<QWidget *> &controls)
+    : QObject(parent)
+{
     for (QWidget *control : controls) {
         m_controls.append(control);
         control->installEventFilter(this);
@@ -32,13 +35,6 @@ QList<QWidget *> TFocusNavigator::Controls() const
     return controls;
 }
 
-bool TFocusNavigator::IsTabStop(const QWidget *control)
-{
-    if (const auto *radio = qobject_cast<const QRadioButton *>(control))
-        return radio->isChecked();
-    return control->property("TabStop").toBool();
-}
-
 bool TFocusNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -53,7 +49,7 @@ bool TFocusNavigator::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Backtab: {
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         if (QWidget *target = Step(control, forward, true))
-            MoveTo(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     case Qt::Key_Left:
@@ -65,7 +61,7 @@ bool TFocusNavigator::eventFilter(QObject *watched, QEvent *event)
             return false;
         const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
         if (QWidget *target = Step(control, forward, false)) {
-            MoveTo(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             if (auto *radio = qobject_cast<QRadioButton *>(target); radio && !radio->isChecked())
                 radio->setChecked(true);
         }
@@ -92,9 +88,4 @@ QWidget *TFocusNavigator::Step(QWidget *from, bool forward, bool tabStopsOnly) c
             return candidate;
     }
     return nullptr;
-}
-
-void TFocusNavigator::MoveTo(QWidget *target, Qt::FocusReason reason)
-{
-    target->setFocus(reason);
 }

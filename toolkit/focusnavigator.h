@@ -14,20 +14,15 @@ class TFocusNavigator : public QObject
     Q_OBJECT
 
 public:
-    explicit TFocusNavigator(QObject *parent = nullptr);
-
-    // Replaces the navigation list; the filter is installed on each control.
-    void SetControls(const QList<QWidget *> &controls);
-    QList<QWidget *> Controls() const;
-
-    static bool IsTabStop(const QWidget *control);
+    // Watches the keys of each control, given in tab order.
+    TFocusNavigator(QObject *parent, const QList<QWidget *> &controls);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<QWidget *> Controls() const;
     QWidget *Step(QWidget *from, bool forward, bool tabStopsOnly) const;
-    void MoveTo(QWidget *target, Qt::FocusReason reason);
 
     QList<QPointer<QWidget>> m_controls;
 };

@@ -10,29 +10,17 @@
 #include <QScreen>
 #include <QTranslator>
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 
 TApplication *Application = nullptr;
 
 namespace {
 
-// QApplication keeps references to argc and argv for its whole life.
+// QApplication keeps references to argc and argv for its whole life. The
+// program takes no arguments, so Qt sees only the program's name.
 int g_argc = 1;
-char g_programName[256] = "multiplication-drill";
+char g_programName[] = "multiplication-drill";
 char *g_argv[] = {g_programName, nullptr};
-
-int &ProgramArgc(const char *programPath)
-{
-    if (programPath != nullptr && *programPath != '\0') {
-        const std::size_t length = std::min(std::strlen(programPath), sizeof g_programName - 1);
-        std::memcpy(g_programName, programPath, length);
-        g_programName[length] = '\0';
-    }
-    g_argc = 1;
-    return g_argc;
-}
 
 // The program's icon, "MAINICON". On a denser screen the same drawing is
 // added at the sizes that screen needs, so that it is never shown enlarged;
@@ -54,15 +42,15 @@ QIcon ProgramIcon()
 
 } // namespace
 
-TApplication::TApplication(const char *programPath)
-    : QApplication(ProgramArgc(programPath), g_argv)
+TApplication::TApplication()
+    : QApplication(g_argc, g_argv)
 {
     Application = this;
     RegisterDesignFontSubstitutes();
     setWindowIcon(ProgramIcon());
-    // The program file's own name, whatever the binary was renamed to: the
-    // window class the desktop entry matches, and the error box's title.
-    setApplicationName(QStringLiteral("multiplication-drill"));
+    // The program's own name, whatever the binary was renamed to: the window
+    // class the desktop entry matches, and the error box's title.
+    setApplicationName(QString::fromLatin1(g_programName));
     setDesktopFileName(QStringLiteral("org.drillteam.MultiplicationDrill"));
 }
 

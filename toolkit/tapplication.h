@@ -14,7 +14,7 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    explicit TApplication(const char *programPath);
+    TApplication();
     ~TApplication() override;
 
     void Initialize();

@@ -7,7 +7,6 @@
 #include "tlabel.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +26,11 @@ void TForm::SetColor(TColor Color)
     if (Color == m_color)
         return;
     m_color = Color;
+    PaintSurface();
+}
+
+void TForm::PaintSurface()
+{
     QPalette surface = palette();
     surface.setColor(QPalette::Window, ColorToQColor(m_color));
     setPalette(surface);
@@ -66,9 +70,7 @@ void TForm::AdoptLayout()
     AdoptFonts();
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, ColorToQColor(m_color));
-    setPalette(surface);
+    PaintSurface();
     for (TLabel *label : findChildren<TLabel *>())
         label->StartAutoSize();
     AdoptNavigation();
@@ -99,8 +101,7 @@ void TForm::AdoptNavigation()
     // Qt's own chain decides the first focus on activation; keep it in step.
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
-    m_navigator = new TFocusNavigator(this);
-    m_navigator->SetControls(controls);
+    new TFocusNavigator(this, controls);
 }
 
 void TForm::AdoptAnchors()

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class TFocusNavigator;
 class QScrollArea;
 
 // A top-level window built from its layout. The layout may set, as dynamic
@@ -61,7 +60,6 @@ public:
 
     // The surface the controls lie on (inside the scroll area, if any).
     QWidget *ClientArea() const;
-    TFocusNavigator *Navigator() const { return m_navigator; }
 
     // Builds the window hidden from its layout, then runs OnCreate.
     void Build();
@@ -100,6 +98,7 @@ protected:
 
 private:
     void AdoptLayout();
+    void PaintSurface();
     void AdoptFonts();
     void AdoptNavigation();
     void AdoptAnchors();
@@ -125,7 +124,6 @@ private:
     QSize m_refusedSize;
     bool m_built = false;
 
-    TFocusNavigator *m_navigator = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     struct BottomAnchor {
         QPointer<QWidget> control;

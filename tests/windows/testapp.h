@@ -82,7 +82,7 @@ private:
 #define DRILL_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        TApplication application(argv[0]);                                                         \
+        TApplication application;                                                                  \
         Application->Initialize();                                                                 \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

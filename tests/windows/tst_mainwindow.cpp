@@ -1,8 +1,6 @@
 // The main window under Qt Test: what the learner sees and where the keys go.
 #include "testapp.h"
 
-#include "focusnavigator.h"
-
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
