@@ -20,7 +20,7 @@ EMPTY = "\u2400 nothing copied \u2400"
 def minimal_fonts(work):
     """A fontconfig file naming only the fonts the program's own packages bring:
     PT Sans (fonts-paratype) and DejaVu (fonts-dejavu-core, which fontconfig
-    pulls in). Returns the environment entries that select it."""
+    pulls in), with the system's usual rules. Returns the environment entries that select it."""
     files = []
     for package in ("fonts-paratype", "fonts-dejavu-core"):
         listing = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True, check=True)
@@ -32,7 +32,8 @@ def minimal_fonts(work):
     config = os.path.join(work, "fonts.conf")
     with open(config, "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
-                  f"  <dir>{folder}</dir>\n  <cachedir>{work}/fontcache</cachedir>\n</fontconfig>\n")
+                  f"  <dir>{folder}</dir>\n  <cachedir>{work}/fontcache</cachedir>\n"
+                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
     return {"FONTCONFIG_FILE": config, "FONTCONFIG_PATH": work}
 
 

@@ -9,6 +9,7 @@ Usage: test_answer_box.py PROGRAM
 
 import sys
 import tempfile
+import time
 
 from answerbox import LONG_PASTES, CountLines, box_text, minimal_fonts, set_clipboard, start_program
 from xharness import desktop
@@ -51,9 +52,22 @@ def main():
         desk.run("xdotool", "key", "ctrl+a", "BackSpace", "Return")
         lines.wait_total_changed(5)
 
+        # The box keeps Qt's limit of 32767 characters: every text of 7 or more
+        # characters stays longer than the 6 of the hidden code and the 3 of
+        # the longest answer, so the cut changes no verdict.
+        for length, kept in ((7, 7), (32767, 32767), (32768, 32767), (1 << 20, 32767)):
+            set_clipboard(desk, "4873620"[:length] + "9" * (length - 7))
+            desk.run("xdotool", "key", "ctrl+a", "ctrl+v")
+            text = box_text(desk)
+            check(len(text) == kept and text.startswith("4873620"),
+                  f"a paste of {length} characters keeps {len(text)}, expected {kept}")
+        desk.run("xdotool", "key", "ctrl+a", "BackSpace")
+
         for kind, text in LONG_PASTES.items():
             set_clipboard(desk, text)
             desk.run("xdotool", "key", "ctrl+v")
+            # Let the window paint the pasted line before the answer goes.
+            time.sleep(0.5)
             desk.run("xdotool", "key", "Return")
             correct_changed, seconds = lines.wait_total_changed(60)
             check(not correct_changed, f"a pasted {kind} text ({len(text)} characters) counted as wrong")
@@ -61,7 +75,7 @@ def main():
             desk.run("xdotool", "key", "0", "Return")
             correct_changed, _ = lines.wait_total_changed(10)
             check(not correct_changed, f"after the {kind} paste the next answer was counted")
-            print(f"  {kind}: paste and answer counted after {seconds:.2f} s")
+            print(f"  {kind}: answer counted {seconds:.2f} s after Enter")
 
         desk.end_program(program, window)
     if failures:
