@@ -7,7 +7,6 @@ Usage: test_surroundings.py PROGRAM
 
 import os
 import resource
-import shutil
 import signal
 import subprocess
 import sys
@@ -15,10 +14,10 @@ import tempfile
 import time
 
 from answerbox import CountLines, start_program
+from programcopy import copy_without_jpeg
 from xharness import desktop, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
-SYSTEM_PLUGINS = "/usr/lib/x86_64-linux-gnu/qt6/plugins"
 
 failures = []
 
@@ -85,27 +84,9 @@ def terminated():
         check(not desk.visible("Тренажер таблицы умножния"), "SIGTERM: no window left")
 
 
-def copy_without_jpeg(work):
-    """A copy of the program with a qt.conf beside it whose plugin folder has
-    every plugin but the JPEG image format."""
-    shutil.copy(PROGRAM, work)
-    plugins = os.path.join(work, "plugins")
-    os.makedirs(os.path.join(plugins, "imageformats"))
-    for entry in os.listdir(SYSTEM_PLUGINS):
-        if entry != "imageformats":
-            os.symlink(os.path.join(SYSTEM_PLUGINS, entry), os.path.join(plugins, entry))
-    for entry in os.listdir(os.path.join(SYSTEM_PLUGINS, "imageformats")):
-        if "jpeg" not in entry:
-            os.symlink(os.path.join(SYSTEM_PLUGINS, "imageformats", entry),
-                       os.path.join(plugins, "imageformats", entry))
-    with open(os.path.join(work, "qt.conf"), "w", encoding="utf-8") as conf:
-        conf.write(f"[Paths]\nPlugins = {plugins}\n")
-    return os.path.join(work, os.path.basename(PROGRAM))
-
-
 def missing_jpeg_plugin():
     work = tempfile.mkdtemp(prefix="drill-nojpeg-")
-    copy = copy_without_jpeg(work)
+    copy = copy_without_jpeg(PROGRAM, work)
     with desktop() as desk:
         program, window = start_program(desk, copy)
         desk.run("xdotool", "key", "--delay", "30", "Tab", *"487362")
