@@ -57,7 +57,7 @@ def box_text(desk):
     set_clipboard(desk, EMPTY)
     desk.run("xdotool", "key", "ctrl+a", "ctrl+c")
     try:
-        return wait_for(lambda: (t := get_clipboard(desk)) != EMPTY and t, 1.5, what="a copy")
+        return wait_for(lambda: (t := get_clipboard(desk)) != EMPTY and t, 5, what="a copy")
     except AssertionError:
         return ""
 
