@@ -59,7 +59,11 @@ def display_lock_pid(desk):
 
 def server_killed():
     with desktop() as desk:
-        program, _ = start_program(desk, PROGRAM)
+        # Qt ends the program with exit(1) from the middle of its work, so the
+        # leak checker would count what was still in use; the ordinary exit
+        # is leak-checked in the other tests.
+        asan = (desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        program, _ = start_program(desk, PROGRAM, {"ASAN_OPTIONS": asan})
         os.kill(display_lock_pid(desk), signal.SIGKILL)
         started = time.monotonic()
         try:
