@@ -1,7 +1,9 @@
 // Drives the quiz session with operations read from the input and checks,
 // after every step, the rules a learner relies on: the problem shown is the
 // one the fields describe, the counts are what the answers earned, and the
-// correct line has the form the last writing operation gives it.
+// correct line has the form the last writing operation gives it. What the
+// problem and its answer should be is worked out here from the numbers the
+// session drew, never from the session's own fields.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "quizoracle.h"
 #include "quizsession.h"
 #include "random.h"
 
@@ -83,7 +85,14 @@ std::uint64_t ReadingFrom(TInput &Input)
     return Reading;
 }
 
-// Counts the calls the session makes, whichever generator is behind it.
+// One number the session drew: Random(Range) gave Value.
+struct TDraw {
+    std::int32_t Range;
+    std::int32_t Value;
+};
+
+// Counts and records the calls the session makes, whichever generator is
+// behind it.
 class TCountingRandom final : public TRandomGenerator
 {
 public:
@@ -93,7 +102,9 @@ public:
     std::int32_t Random(std::int32_t n) override
     {
         ++Draws;
-        return FInner.Random(n);
+        const std::int32_t Value = FInner.Random(n);
+        Drawn.push_back({n, Value});
+        return Value;
     }
     void Randomize() override
     {
@@ -103,6 +114,7 @@ public:
 
     int Draws = 0;
     int Reseeds = 0;
+    std::vector<TDraw> Drawn;
 
 private:
     TRandomGenerator &FInner;
@@ -126,6 +138,37 @@ struct TModel {
     std::int64_t Answers = 0;
     std::int64_t Correct = 0;
     std::string CorrectText = ColonPrefix + "0";
+    std::int32_t First = 0;
+    std::int32_t Second = 0;
+    std::int32_t Shape = 0;
+    std::string Problem;
+    std::string Answer;
+
+    // A new problem from the numbers just drawn: two factors for a product;
+    // for a quotient first the shape (1: divide by the first factor, 2: by
+    // the second), then the two factors. Each factor is Random(10) + 1.
+    void NewProblem(const std::vector<TDraw> &Drawn)
+    {
+        const bool Division = Mode == TQuizMode::qmDivision;
+        Require(Drawn.size() == (Division ? 3u : 2u), "one problem drawn");
+        std::size_t Next = 0;
+        if (Division) {
+            Require(Drawn[Next].Range == 2, "the shape drawn from two");
+            Shape = Drawn[Next++].Value + 1;
+        }
+        Require(Drawn[Next].Range == 10 && Drawn[Next + 1].Range == 10, "factors drawn from ten");
+        First = Drawn[Next].Value + 1;
+        Second = Drawn[Next + 1].Value + 1;
+        const std::string Product = std::to_string(First * Second);
+        if (!Division) {
+            Problem = std::to_string(First) + "*" + std::to_string(Second) + "=?";
+            Answer = Product;
+        } else {
+            const std::int32_t Divisor = Shape == 1 ? First : Second;
+            Problem = Product + "/" + std::to_string(Divisor) + "=?";
+            Answer = std::to_string(Shape == 1 ? Second : First);
+        }
+    }
 
     void Zero()
     {
@@ -146,7 +189,12 @@ void CheckState(const TQuizSession &Session, const TModel &Model)
     if (Session.Mode() == TQuizMode::qmDivision) {
         Require(Session.DivVariant() == 1 || Session.DivVariant() == 2, "division shape 1 or 2");
     }
-    Require(Session.ProblemText() == ExpectedProblem(Session), "problem text matches the fields");
+    Require(Session.FirstFactor() == Model.First && Session.SecondFactor() == Model.Second,
+            "the factors are the ones drawn");
+    if (Session.Mode() == TQuizMode::qmDivision) {
+        Require(Session.DivVariant() == Model.Shape, "the shape is the one drawn");
+    }
+    Require(Session.ProblemText() == Model.Problem, "the problem shown is the one drawn");
 
     const bool Division = Session.Mode() == TQuizMode::qmDivision;
     const std::int32_t Correct = Division ? Session.DivCorrect() : Session.MulCorrect();
@@ -183,17 +231,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     TModel Model;
     Session.Start();
     RequireCalls(Random, 1, 2, "start reseeds once and draws two factors");
+    Model.NewProblem(Random.Drawn);
     CheckState(Session, Model);
 
     while (!Input.Empty()) {
         Random.Reseeds = 0;
         Random.Draws = 0;
+        Random.Drawn.clear();
         const std::uint8_t Op = Input.Front() % 5;
         if (Op <= 1) {
-            const std::string Answer
-                = Op == 0 ? Input.Text(Input.Front() % 8u) : ExpectedAnswer(Session);
-            const bool Right = Answer == ExpectedAnswer(Session);
+            const std::string Answer = Op == 0 ? Input.Text(Input.Front() % 8u) : Model.Answer;
+            const bool Right = Answer == Model.Answer;
             Session.SubmitAnswer(Answer);
+            Model.NewProblem(Random.Drawn);
             ++Model.Answers;
             if (Right) {
                 ++Model.Correct;
@@ -216,11 +266,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
             Session.SelectMultiplication();
             Model.Mode = TQuizMode::qmMultiplication;
             Model.Zero();
+            Model.NewProblem(Random.Drawn);
             RequireCalls(Random, 0, 2, "multiplication draws two without a reseed");
         } else {
             Session.SelectDivision();
             Model.Mode = TQuizMode::qmDivision;
             Model.Zero();
+            Model.NewProblem(Random.Drawn);
             RequireCalls(Random, 1, 3, "division reseeds once, draws three");
         }
         CheckState(Session, Model);

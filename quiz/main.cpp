@@ -1,8 +1,10 @@
 #include "Unit1.h"
+#include "displaycheck.h"
 #include "tapplication.h"
 
 int main()
 {
+    ExitQuietlyWithoutDisplay();
     TApplication application;
     Application->Initialize();
     Application->CreateForm(Form1);

@@ -7,8 +7,5 @@ scripts/install-deps.sh run
 cmake --preset run >/dev/null
 cmake --build --preset run
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "multiplication-drill: no graphical display (DISPLAY is not set); start it from a desktop session." >&2
-    exit 1
-fi
+# Without a usable display the program says so in one line and exits with 1.
 exec build-run/quiz/multiplication-drill

@@ -3,7 +3,10 @@
 #include <QLineEdit>
 
 // A single-line input box. Each typed character passes OnKeyPress before the
-// box takes it; the handler may replace it or swallow it by setting it to 0.
+// box takes it. Text set from code (an answer's clear included) starts a new
+// undo history, and the keys behave as in the desktop's classic input box:
+// Up and Down move the caret, Ctrl+Enter types character 10 and nothing else,
+// Alt with a letter types nothing.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -12,10 +15,17 @@ public:
     explicit TEdit(QWidget *parent = nullptr);
 
 signals:
+    // Key is passed by reference so that a handler could change it; the box
+    // takes the character the key typed.
     void OnKeyPress(QObject *Sender, QChar &Key);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void ForgetUndoUnlessEdited();
+
+    bool m_editedByUser = false;
 };

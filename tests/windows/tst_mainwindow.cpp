@@ -335,11 +335,24 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Form1->Button1);
     }
 
-    void boxHasNoLengthLimitOfItsOwn()
+    // The box keeps Qt's limit of 32767 characters, which bounds the work of
+    // shaping a pasted line; any text it cuts stays far longer than an
+    // answer or the hidden code.
+    void boxKeepsQtsLengthLimit_data()
     {
-        const QString longText(100000, QLatin1Char('7'));
-        Form1->Edit1->setText(longText);
-        QCOMPARE(Form1->Edit1->text().size(), longText.size());
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("7") << 7 << 7;
+        QTest::newRow("32767") << 32767 << 32767;
+        QTest::newRow("32768") << 32768 << 32767;
+        QTest::newRow("100000") << 100000 << 32767;
+    }
+    void boxKeepsQtsLengthLimit()
+    {
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        Form1->Edit1->setText(QString(length, QLatin1Char('7')));
+        QCOMPARE(Form1->Edit1->text().size(), kept);
     }
 
     void colourFollowsOnlyTheSurface()

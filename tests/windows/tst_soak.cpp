@@ -1,6 +1,7 @@
-// A long session through the main window: 100 000 answers with mode changes,
-// resets, and both secondary windows opened and closed in between. Memory
-// stays flat and no window is ever created twice.
+// A long session through the main window: 100 000 answers typed key by key
+// into the answer box, with mode changes, resets, and both secondary windows
+// opened and closed in between. Memory stays flat (no undo history or other
+// per-keystroke state survives an answer) and no window is ever created twice.
 #include "testapp.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ long ResidentKiB()
 
 void Answer(const QString &text)
 {
-    Form1->Edit1->setText(text);
+    QTest::keyClicks(Form1->Edit1, text);
     QTest::keyClick(Form1->Edit1, Qt::Key_Return);
 }
 
@@ -40,6 +41,7 @@ class TestSoak : public QObject
 private slots:
     void hundredThousandAnswers()
     {
+        const long firstKiB = ResidentKiB();
         QVERIFY(ShowProgram());
         constexpr int answers = 100000;
         constexpr int warmUp = 2000;
@@ -54,6 +56,9 @@ private slots:
             Form1->Edit1->setFocus(Qt::TabFocusReason);
             Answer(i % 3 == 0 ? QStringLiteral("56") : QString::number(i % 101));
             ++counted;
+            // The answer emptied the box: there is nothing to take back.
+            if (Form1->Edit1->isUndoAvailable())
+                QFAIL(qPrintable(QStringLiteral("undo available after answer %1").arg(i)));
             if (i % 997 == 0) {
                 QTest::mouseClick(i % 2 ? Form1->RadioButton1 : Form1->RadioButton2, Qt::LeftButton,
                                   {}, QPoint(2, 2));
@@ -67,7 +72,7 @@ private slots:
                 Form2->close();
             }
             if (i % 2003 == 0) {
-                Form1->Edit1->setText(HiddenCode);
+                QTest::keyClicks(Form1->Edit1, HiddenCode);
                 QTest::mouseClick(Form1->Button2, Qt::LeftButton);
                 counted = 0;
                 if (about == nullptr)
@@ -81,8 +86,8 @@ private slots:
         }
         QCoreApplication::processEvents();
         const long endKiB = ResidentKiB();
-        qInfo("resident size: %ld KiB after %d answers, %ld KiB after %d", startKiB, warmUp, endKiB,
-              answers);
+        qInfo("resident size: %ld KiB at start, %ld KiB after %d answers, %ld KiB after %d",
+              firstKiB, startKiB, warmUp, endKiB, answers);
 
         QCOMPARE(Form1->Session().AnswerCount(), static_cast<int>(counted));
         QCOMPARE(Form1->findChildren<TForm2 *>().size(), 1);

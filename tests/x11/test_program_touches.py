@@ -1,65 +1,130 @@
 """What the program touches while a learner uses it: under strace on a real X
-server it opens no file for writing, and connects to nothing but the X
-server and the desktop's session bus (where Qt looks for a screen reader)."""
+server it creates, writes, renames, links or changes no file, not even by a
+failed attempt, and connects to nothing but the X server and the desktop's
+session bus (where Qt looks for a screen reader). The session answers, resets,
+opens the About and the Properties window and the answer box's context menu;
+a second session, with Qt's JPEG plugin missing, shows the error box."""
 
 import os
 import re
 import sys
 import tempfile
 
-from xharness import desktop, wait_for
+from answerbox import CAPTION, start_program
+from programcopy import copy_without_jpeg
+from xharness import desktop
 
 PROGRAM = sys.argv[1]
-WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND")
+# Every system call that creates, writes, renames, links or changes a file,
+# or opens a socket; with -yy strace names each descriptor's file or socket.
+TRACED = ("%file,write,writev,pwrite64,pwritev,pwritev2,ftruncate,fallocate,fchmod,fchown,"
+          "fsetxattr,fremovexattr,copy_file_range,sendfile,splice,socket,socketpair,connect,bind,"
+          "listen,accept,accept4,sendto,sendmsg")
+WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE")
+CHANGES_BY_NAME = re.compile(
+    r"\b(creat|truncate|rename|renameat2?|link|linkat|symlink|symlinkat|unlink|unlinkat|rmdir|"
+    r"mkdir|mkdirat|mknod|mknodat|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|"
+    r"futimesat|setxattr|lsetxattr|removexattr|lremovexattr)\(")
+WRITES_BY_DESCRIPTOR = re.compile(
+    r"\b(write|writev|pwrite64|pwritev2?|ftruncate|fallocate|fchmod|fchown|fsetxattr|fremovexattr|"
+    r"copy_file_range|sendfile|splice)\((\d+)<([^>]*)>")
+# Descriptors a write may go to: the X connection, the bus, pipes, the
+# terminal, Qt's event descriptors and shared-memory images.
+HARMLESS_TARGETS = re.compile(r"^(UNIX|socket|pipe|anon_inode|/dev/null|/dev/pts/|/dev/tty|/memfd:)")
 
 
-def main():
-    log = os.path.join(tempfile.mkdtemp(prefix="drill-strace-"), "trace")
-    with desktop() as desk:
-        bus = desk.env["DBUS_SESSION_BUS_ADDRESS"].split("path=", 1)[-1]
-        program = desk.start(
-            "strace", "-f", "-qq", "-o", log,
-            "-e", "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,socket,connect,bind,sendto",
-            PROGRAM,
-            # The leak checker cannot run under ptrace; the other tests run it.
-            env=dict(desk.env, ASAN_OPTIONS=(desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")),
-        )
-        window = desk.find_window("Тренажер таблицы умножния")
-        desk.run("xdotool", "windowactivate", "--sync", window)
-        # A learner's session: answers, a reset, the hidden code.
-        desk.run("xdotool", "key", "--delay", "30", "Tab", "5", "6", "Return", "1", "2", "Return",
-                 "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
-        about = desk.find_window("^О разработчике$")
-        desk.run("xdotool", "windowactivate", "--sync", about)
-        desk.run("xdotool", "key", "alt+F4")
-        desk.run("xdotool", "windowactivate", "--sync", window)
-        desk.run("xdotool", "key", "alt+F4")
-        assert program.wait(20) == 0
+def traced(desk, program, log):
+    return desk.start(
+        "strace", "-f", "-qq", "-yy", "-o", log, "-e", f"trace={TRACED}", program,
+        # The leak checker cannot run under ptrace; the other tests run it.
+        env=dict(desk.env, ASAN_OPTIONS=(desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")),
+    )
 
-    lines = open(log, encoding="utf-8", errors="replace").read().splitlines()
-    writes, connections, sockets = [], [], set()
-    for line in lines:
-        if re.search(r"\b(open|openat|creat)\(", line) and WRITE_FLAGS.search(line) and "= -1" not in line:
+
+def learner_session(desk, program, log):
+    process = traced(desk, program, log)
+    window = desk.find_window(CAPTION, 20)
+    desk.run("xdotool", "windowactivate", "--sync", window)
+    # Answers, a reset with the hidden code, and the About window.
+    desk.run("xdotool", "key", "--delay", "30", "Tab", "5", "6", "Return", "1", "2", "Return",
+             "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
+    about = desk.find_window("^О разработчике$")
+    desk.run("xdotool", "windowactivate", "--sync", about)
+    desk.run("xdotool", "key", "alt+F4")
+    # The answer box's context menu, by keyboard.
+    desk.run("xdotool", "windowactivate", "--sync", window)
+    desk.run("xdotool", "key", "--delay", "200", "Menu", "Escape")
+    # Опции, then Свойства, with the mouse.
+    mx, my = desk.client_geometry(window)[:2]
+    desk.run("xdotool", "mousemove", "--sync", str(mx + 22), str(my + 9), "click", "1")
+    desk.run("xdotool", "mousemove", "--sync", str(mx + 40), str(my + 30), "click", "1")
+    properties = desk.find_window("^Свойства$")
+    desk.run("xdotool", "windowactivate", "--sync", properties)
+    desk.run("xdotool", "key", "Down", "alt+F4")
+    desk.end_program(process, window)
+
+
+def error_box_session(desk, program, log):
+    process = traced(desk, copy_without_jpeg(program, os.path.dirname(log)), log)
+    window = desk.find_window(CAPTION, 20)
+    desk.run("xdotool", "windowactivate", "--sync", window)
+    desk.run("xdotool", "key", "--delay", "30", "Tab", *"487362", "Tab", "Tab", "space")
+    box = desk.find_window("^multiplication-drill$")
+    desk.run("xdotool", "windowactivate", "--sync", box)
+    desk.run("xdotool", "key", "Return")
+    desk.end_program(process, window)
+
+
+def check_trace(log, bus, runtime):
+    writes, connections, sockets, opened = [], [], set(), set()
+    for line in open(log, encoding="utf-8", errors="replace").read().splitlines():
+        # Qt makes sure the desktop's runtime folder exists; it always does
+        # here, so the attempt creates nothing.
+        if f'mkdir("{runtime}", 0700) = -1 EEXIST' in line:
+            continue
+        if re.search(r"\b(open|openat|openat2)\(", line):
             path = re.search(r'"([^"]*)"', line).group(1)
-            if path != "/dev/null":
-                writes.append(line)
-        if re.search(r"\b(truncate|rename|renameat2?|unlink|unlinkat|mkdir|mkdirat)\(", line) and "= -1" not in line:
+            opened.add(path)
+            if WRITE_FLAGS.search(line) and path != "/dev/null":
+                writes.append(line)  # a failed attempt counts too
+        if CHANGES_BY_NAME.search(line):
             writes.append(line)
-        if re.search(r"\bsocket\(", line):
-            sockets.add(re.search(r"socket\((\w+)", line).group(1))
+        written = WRITES_BY_DESCRIPTOR.search(line)
+        # Standard output and error are the caller's, wherever they lead.
+        if written and written.group(2) not in ("1", "2") and not HARMLESS_TARGETS.search(written.group(3)):
+            writes.append(line)
+        if re.search(r"\bsocket(pair)?\(", line):
+            sockets.add(re.search(r"socket(?:pair)?\((\w+)", line).group(1))
         if re.search(r"\bconnect\(", line):
             connections.append(line)
-
     print("socket families:", sorted(sockets))
     for line in connections:
         print("connect:", line.split(" ", 1)[1])
-    assert not writes, "opened for writing:\n" + "\n".join(writes)
+    assert not writes, "wrote or changed files:\n" + "\n".join(writes)
     assert sockets <= {"AF_UNIX"}, f"network sockets: {sockets}"
     for line in connections:
         target = re.search(r'sun_path=@?"([^"]*)"', line)
         assert target, line
         assert target.group(1).startswith("/tmp/.X11-unix/X") or target.group(1) == bus, line
-    print("ok: no file written, only the X server and the session bus")
+    return opened
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="drill-strace-")
+    for name, session in (("learner", learner_session), ("error box", error_box_session)):
+        folder = os.path.join(work, name.replace(" ", "-"))
+        os.makedirs(folder)
+        log = os.path.join(folder, "trace")
+        with desktop() as desk:
+            bus = desk.env["DBUS_SESSION_BUS_ADDRESS"].split("path=", 1)[-1]
+            runtime = desk.env["XDG_RUNTIME_DIR"]
+            session(desk, PROGRAM, log)
+        opened = check_trace(log, bus, runtime)
+        # Qt's Russian texts are loaded on first need (a context menu, an
+        # error box, a scrolling window): in the second session only the
+        # error box can have asked for them.
+        assert any(p.endswith("qtbase_ru.qm") for p in opened), f"{name}: Qt's translation never read"
+        print(f"ok ({name} session): no file written or changed, only the X server and the session bus")
 
 
 if __name__ == "__main__":

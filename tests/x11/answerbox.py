@@ -1,0 +1,119 @@
+"""Driving the main window's answer box as a learner does: real keys, the real
+clipboard, a font set as small as a fresh install has, and the two count lines
+read off the screen."""
+
+import os
+import subprocess
+import tempfile
+import time
+
+from xharness import wait_for
+
+CAPTION = "Тренажер таблицы умножния"
+# Where the two count lines sit inside the outer frame (title bar and menu bar
+# above the client area).
+TOTAL_LINE = (120, 40 + 284, 220, 30)
+CORRECT_LINE = (64, 40 + 314, 240, 28)
+EMPTY = "\u2400 nothing copied \u2400"
+
+
+def minimal_fonts(work):
+    """A fontconfig file naming only the fonts the program's own packages bring:
+    PT Sans (fonts-paratype) and DejaVu (fonts-dejavu-core, which fontconfig
+    pulls in), with the system's usual rules. Returns the environment entries that select it."""
+    files = []
+    for package in ("fonts-paratype", "fonts-dejavu-core"):
+        listing = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True, check=True)
+        files += [f for f in listing.stdout.split() if f.endswith((".ttf", ".otf"))]
+    folder = os.path.join(work, "fonts")
+    os.makedirs(folder, exist_ok=True)
+    for path in files:
+        os.symlink(path, os.path.join(folder, os.path.basename(path)))
+    config = os.path.join(work, "fonts.conf")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
+                  f"  <dir>{folder}</dir>\n  <cachedir>{work}/fontcache</cachedir>\n"
+                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
+    return {"FONTCONFIG_FILE": config, "FONTCONFIG_PATH": work}
+
+
+def set_clipboard(desk, data):
+    """Owns the clipboard with xclip, which serves it until another client takes it."""
+    with tempfile.NamedTemporaryFile(delete=False) as out:
+        out.write(data.encode("utf-8"))
+    serving = desk.start("xclip", "-selection", "clipboard", "-i", out.name,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    serving.wait(10)  # xclip forks; the parent returns once it owns the selection
+    os.unlink(out.name)
+
+
+def get_clipboard(desk):
+    result = desk.run("timeout", "20", "xclip", "-selection", "clipboard", "-o", check=False)
+    return result.stdout if result.returncode == 0 else None
+
+
+def box_text(desk):
+    """The answer box's text, copied out with Ctrl+A, Ctrl+C (the box keeps the focus)."""
+    set_clipboard(desk, EMPTY)
+    desk.run("xdotool", "key", "ctrl+a", "ctrl+c")
+    try:
+        return wait_for(lambda: (t := get_clipboard(desk)) != EMPTY and t, 5, what="a copy")
+    except AssertionError:
+        return ""
+
+
+def crop(desk, window, shot, box, name):
+    fx, fy, _, _ = desk.frame_geometry(window)
+    x, y, w, h = box
+    out = f"{shot}.{name}.png"
+    desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{fx + x}+{fy + y}", "+repage", out)
+    return out
+
+
+def same(desk, first, second):
+    metric = desk.run("/usr/bin/compare", "-metric", "AE", first, second, "null:", check=False)
+    return float(metric.stderr.split()[0]) == 0
+
+
+class CountLines:
+    """The two count lines as last seen; changed() waits for the next repaint."""
+
+    def __init__(self, desk, window, work):
+        self.desk, self.window, self.work, self.shots = desk, window, work, 0
+        self.total, self.correct = self._look()
+
+    def _look(self):
+        self.shots += 1
+        shot = self.desk.screenshot(os.path.join(self.work, f"shot{self.shots}.png"))
+        return (crop(self.desk, self.window, shot, TOTAL_LINE, "total"),
+                crop(self.desk, self.window, shot, CORRECT_LINE, "correct"))
+
+    def wait_total_changed(self, timeout):
+        """Waits until the total line differs; returns whether the correct line changed too."""
+        def look():
+            total, correct = self._look()
+            return (total, correct) if not same(self.desk, total, self.total) else None
+
+        started = time.monotonic()
+        total, correct = wait_for(look, timeout, interval=0.02, what="the total count to change")
+        elapsed = time.monotonic() - started
+        correct_changed = not same(self.desk, correct, self.correct)
+        self.total, self.correct = total, correct
+        return correct_changed, elapsed
+
+
+def start_program(desk, program, env=None):
+    process = desk.start(program, env=dict(desk.env, **(env or {})))
+    window = desk.find_window(CAPTION, 20)
+    desk.run("xdotool", "windowactivate", "--sync", window)
+    wait_for(lambda: desk.xdotool("getactivewindow") == window, 5, what="activation")
+    return process, window
+
+
+# Long pastes whose characters the fonts lack or shape the hard way.
+LONG_PASTES = {
+    "control characters": "".join(chr(1 + i % 31) for i in range(1 << 20)),
+    "right-to-left": "".join(chr(0x5D0 + i % 27) if i % 7 else chr(0x627 + i % 20) for i in range(1 << 19)),
+    "mixed scripts": "".join(map(chr, (0x4E00, 0x915, 0x10A0, 0x1780, 0xAC00, 0x1F600, 0x0E01, 0x13A0,
+                                       0x5D0, 0x41, 0x1200, 0x0F40))) * (1 << 15),
+}
