@@ -125,15 +125,3 @@ void TApplication::ShowException(std::exception_ptr error)
         ShowException(QStringLiteral("Неизвестная ошибка"));
     }
 }
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
-    // The controls report their handlers' errors themselves; this catches
-    // whatever else escapes, such as a menu item's handler.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ShowException(std::current_exception());
-    }
-    return false;
-}

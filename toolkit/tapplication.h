@@ -44,8 +44,6 @@ public:
     void ShowException(const QString &message);
     void ShowException(std::exception_ptr error);
 
-    bool notify(QObject *receiver, QEvent *event) override;
-
 private:
     void SetMainForm(TForm *form);
 

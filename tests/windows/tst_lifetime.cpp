@@ -1,6 +1,7 @@
 // How the program's windows come and go: on-demand opening, closing,
 // minimising together, and a window whose building fails.
 #include "testapp.h"
+#include "tmenuitem.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,6 +32,13 @@ protected:
 };
 
 TFragileForm *FragileForm = nullptr;
+
+// A menu item's handler that fails.
+class TFailingHandler : public QObject
+{
+public:
+    void Run(QObject * /*Sender*/) { throw std::runtime_error("Не удалось выполнить команду"); }
+};
 
 QList<QWidget *> VisibleWindows()
 {
@@ -107,6 +115,21 @@ private slots:
         QCOMPARE(catcher.Text(), QStringLiteral("Не удалось построить окно"));
         QCOMPARE(FragileForm, nullptr);
         QCOMPARE(Form1->findChildren<TForm *>().size(), 0);
+    }
+
+    void errorInAMenuItemsHandlerIsReported()
+    {
+        // Connected as the program connects its own menu items: the error is
+        // shown while the handler runs, and the program goes on.
+        QAction *item = Form1->N1->addAction(QStringLiteral("failing"));
+        TFailingHandler handler;
+        ConnectMenuItem(item, &handler, &TFailingHandler::Run);
+        TMessageBoxCatcher catcher;
+        item->trigger();
+        QCOMPARE(catcher.Count(), 1);
+        QCOMPARE(catcher.Text(), QStringLiteral("Не удалось выполнить команду"));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->Session().AnswerCount(), 1);
     }
 
     void closingASecondaryOnlyHidesIt()
