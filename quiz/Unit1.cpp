@@ -8,8 +8,12 @@
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(QWidget *Owner)
+    : TForm1(Owner, ProgramRandom())
+{ }
+
+TForm1::TForm1(QWidget *Owner, TRandomGenerator &Random)
     : TForm(Owner)
-    , m_session(ProgramRandom())
+    , m_session(Random)
 { }
 
 void TForm1::BuildLayout()

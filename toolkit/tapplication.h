@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 class TForm;
 
@@ -20,10 +21,11 @@ public:
     void Initialize();
 
     // Creates a window: Reference points to it before it is built, and the
-    // first window created becomes the main window.
-    template <class T> void CreateForm(T *&Reference)
+    // first window created becomes the main window. Arguments, if any, follow
+    // the window's owner to its constructor.
+    template <class T, class... Args> void CreateForm(T *&Reference, Args &&...arguments)
     {
-        T *form = new T(nullptr);
+        T *form = new T(nullptr, std::forward<Args>(arguments)...);
         Reference = form;
         if (MainForm() == nullptr)
             SetMainForm(form);
