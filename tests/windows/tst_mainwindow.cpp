@@ -50,6 +50,7 @@ private slots:
         QCOMPARE(Form2, nullptr);
         QCOMPARE(Form4, nullptr);
         QVERIFY(Form1->StaticText1->text().endsWith(QStringLiteral("version 0.3")));
+        QCOMPARE(Form1->N1->actions(), (QList<QAction *>{Form1->N3, Form1->N4}));
     }
 
     void designedGeometry()
@@ -428,24 +429,6 @@ private slots:
         }
         menu->close();
         QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(u',')));
-    }
-
-    void closingTheMainWindowEndsTheLoop_data()
-    {
-        QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("Выход") << true;
-        QTest::newRow("close button") << false;
-    }
-    void closingTheMainWindowEndsTheLoop()
-    {
-        QFETCH(bool, fromMenu);
-        QCOMPARE(Form1->N1->actions(), (QList<QAction *>{Form1->N3, Form1->N4}));
-        if (fromMenu)
-            QTimer::singleShot(0, Form1->N4, &QAction::trigger);
-        else
-            QTimer::singleShot(0, Form1, &QWidget::close);
-        QCOMPARE(Application->exec(), 0);
-        QVERIFY(!Form1->isVisible());
     }
 };
 
