@@ -71,8 +71,9 @@ void TForm::AdoptLayout()
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
     PaintSurface();
+    // The captions fit their texts before the controls' extent is measured.
     for (TLabel *label : findChildren<TLabel *>())
-        label->StartAutoSize();
+        label->adjustSize();
     AdoptNavigation();
     AdoptAnchors();
     AdoptScrolling();

@@ -63,7 +63,6 @@ public:
 
     // Builds the window hidden from its layout, then runs OnCreate.
     void Build();
-    bool IsBuilt() const { return m_built; }
 
     // Opens an owned secondary window: built on the first request and stored
     // in Reference only once building has succeeded; shown on every request.

@@ -1,6 +1,7 @@
 // The main window under Qt Test: what the learner sees and where the keys go.
 #include "testapp.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -17,6 +18,31 @@ QString ExpectedAnswer(const TQuizSession &session)
     return QString::number(session.DivVariant() == 1 ? session.SecondFactor()
                                                      : session.FirstFactor());
 }
+
+// Records the width a widget has at each of its paints.
+class TPaintWatcher : public QObject
+{
+public:
+    explicit TPaintWatcher(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int Count() const { return static_cast<int>(m_widths.size()); }
+    int FirstWidth() const { return m_widths.value(0, -1); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_widths.append(m_widget->width());
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    QList<int> m_widths;
+};
 
 void TypeText(QWidget *target, const QString &text)
 {
@@ -100,7 +126,9 @@ private slots:
 
     void widestProblemClearsTheModeButtons()
     {
-        Form1->Label2->setText(QStringLiteral("100/10=?"));
+        // Through Qt's own setText, as any caller may set it.
+        static_cast<QLabel *>(Form1->Label2)->setText(QStringLiteral("100/10=?"));
+        QTRY_COMPARE(Form1->Label2->size(), Form1->Label2->sizeHint());
         QVERIFY(Form1->Label2->geometry().right() < Form1->RadioButton1->x());
         QCOMPARE(Form1->Label2->pos(), QPoint(144, 56));
     }
@@ -108,9 +136,13 @@ private slots:
     void labelsFollowTheirText()
     {
         const int wide = Form1->Label1->width();
+        // The label has its new size by the time it is next painted.
+        TPaintWatcher paints(Form1->Label1);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Правильных ответов 0"));
-        QVERIFY(Form1->Label1->width() < wide);
+        QTRY_VERIFY(paints.Count() > 0);
+        QVERIFY(paints.FirstWidth() < wide);
+        QCOMPARE(Form1->Label1->width(), paints.FirstWidth());
         QCOMPARE(Form1->Label1->pos(), QPoint(64, 312));
     }
 
