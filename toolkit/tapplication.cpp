@@ -46,7 +46,7 @@ TApplication::TApplication()
     : QApplication(g_argc, g_argv)
 {
     Application = this;
-    RegisterDesignFontSubstitutes();
+    UseFallbackFontForQtTexts();
     setWindowIcon(ProgramIcon());
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
