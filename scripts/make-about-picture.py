@@ -15,9 +15,8 @@ what it found.
 Python 3 standard library only. Runs two programs:
   rsvg-convert          Debian package librsvg2-bin
   magick or convert     Debian package imagemagick
-and installs those packages with apt-get when they are missing (through sudo
-when not run as root). The generated files are committed, so building the
-program does not run this.
+which scripts/install-deps.sh artwork installs when they are missing. The
+generated files are committed, so building the program does not run this.
 
 Usage: scripts/make-about-picture.py
 """
@@ -44,15 +43,6 @@ class CheckError(Exception):
     pass
 
 
-def apt_install(package):
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    print(f"installing the Debian package {package}", file=sys.stderr)
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", package],
-                   check=True, env=env)
-
-
 def is_imagemagick(program):
     """True when PROGRAM is ImageMagick's (not GraphicsMagick's or another stand-in)."""
     try:
@@ -63,15 +53,11 @@ def is_imagemagick(program):
 
 
 def find_tools():
-    if shutil.which("rsvg-convert") is None:
-        apt_install("librsvg2-bin")
-    for attempt in range(2):
-        for name in ("magick", "convert"):
-            program = shutil.which(name)
-            if program and is_imagemagick(program):
-                return shutil.which("rsvg-convert"), program
-        if attempt == 0:
-            apt_install("imagemagick")
+    subprocess.run([os.path.join(ROOT, "scripts", "install-deps.sh"), "artwork"], check=True)
+    for name in ("magick", "convert"):
+        program = shutil.which(name)
+        if program and is_imagemagick(program):
+            return shutil.which("rsvg-convert"), program
     raise SystemExit("ImageMagick's magick or convert is needed (Debian package imagemagick)")
 
 
