@@ -1,4 +1,5 @@
 // The main window under Qt Test: what the learner sees and where the keys go.
+#include "quizoracle.h"
 #include "testapp.h"
 
 #include <QLabel>
@@ -10,14 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString ExpectedAnswer(const TQuizSession &session)
-{
-    if (session.Mode() == TQuizMode::qmMultiplication)
-        return QString::number(session.FirstFactor() * session.SecondFactor());
-    return QString::number(session.DivVariant() == 1 ? session.SecondFactor()
-                                                     : session.FirstFactor());
-}
 
 // Records the width a widget has at each of its paints.
 class TPaintWatcher : public QObject
@@ -149,7 +142,7 @@ private slots:
     void enterInTheBoxAnswers()
     {
         Form1->Edit1->setFocus(Qt::TabFocusReason);
-        TypeText(Form1->Edit1, ExpectedAnswer(Form1->Session()));
+        TypeText(Form1->Edit1, QString::fromStdString(ExpectedAnswer(Form1->Session())));
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Правильных ответов: 1"));
@@ -170,7 +163,8 @@ private slots:
     void answerIsPassedExactlyAsTyped()
     {
         Form1->Edit1->setFocus(Qt::TabFocusReason);
-        TypeText(Form1->Edit1, QStringLiteral(" ") + ExpectedAnswer(Form1->Session()));
+        TypeText(Form1->Edit1,
+                 QStringLiteral(" ") + QString::fromStdString(ExpectedAnswer(Form1->Session())));
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QCOMPARE(Form1->Session().AnswerCount(), 1);
         QCOMPARE(Form1->Session().MulCorrect(), 0);
