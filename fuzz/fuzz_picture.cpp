@@ -1,8 +1,13 @@
-// Arbitrary bytes as a picture record: the reader must refuse them with
+// Arbitrary bytes as a picture record, read as the picture box reads one:
+// the envelope reader and Qt's JPEG reader must refuse them with
 // EPictureError or accept a record that really has the promised shape, and
-// must never read outside them.
+// neither may read outside them. An accepted stream is then decoded, as the
+// box's first paint does.
 
 #include "picturerecord.h"
+
+#include <QImage>
+#include <QImageReader>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,26 +15,25 @@
 
 namespace {
 
-unsigned ByteAt(const QByteArray &bytes, qsizetype at)
+// What an accepted record promises to its users: the class name the box
+// knows, and the stream that fills the rest of the record exactly.
+void CheckAccepted(const QByteArray &record, const QByteArray &stream)
 {
-    return static_cast<unsigned char>(bytes.at(at));
-}
-
-// What an accepted record promises to its users.
-void CheckAccepted(const QByteArray &record, const TPictureRecord &picture)
-{
-    const QByteArray &stream = picture.Stream;
-    const bool shaped = picture.DecoderClass == QLatin1String("TJPEGImage") && stream.size() >= 4
-        && stream.size() == record.size() - 15 && stream == record.mid(15)
-        && ByteAt(stream, 0) == 0xFF && ByteAt(stream, 1) == 0xD8
-        && ByteAt(stream, stream.size() - 2) == 0xFF && ByteAt(stream, stream.size() - 1) == 0xD9
-        && picture.Width >= 1 && picture.Width <= 4096 && picture.Height >= 1
-        && picture.Height <= 4096;
+    const bool shaped = record.startsWith("\x0ATJPEGImage") && !stream.isEmpty()
+        && stream.size() == record.size() - 15 && stream == record.mid(15);
     if (!shaped)
         std::abort();
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // A header may promise a frame of 65535x65535; decoding it must stay
+    // well inside the fuzzer's memory limit.
+    QImageReader::setAllocationLimit(64);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -38,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray record = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                       static_cast<qsizetype>(size));
     try {
-        CheckAccepted(record, ReadPictureRecord(record));
+        const QByteArray stream = ReadPictureRecord(record);
+        CheckAccepted(record, stream);
+        QImage decoded;
+        decoded.loadFromData(stream, "JPEG");
     } catch (const EPictureError &) { }
     return 0;
 }

@@ -14,6 +14,8 @@ class TForm1 : public TForm, public Ui::TForm1
 
 public:
     explicit TForm1(QWidget *Owner = nullptr);
+    // The problems are drawn from Random rather than the program's generator.
+    TForm1(QWidget *Owner, TRandomGenerator &Random);
 
     const TQuizSession &Session() const { return m_session; }
 

@@ -1,23 +1,26 @@
 #!/bin/sh
 # Installs what building, running and testing the program needs on Debian 12.
-# Usage: scripts/install-deps.sh [run|test]
-#   run  - what building and starting the program needs (default)
-#   test - additionally Xvfb, a window manager, benchmarks, fuzzing and packaging tools
+# Usage: scripts/install-deps.sh [run|test|artwork]
+#   run     - what building and starting the program needs (default)
+#   test    - additionally Xvfb, a window manager, benchmarks, fuzzing and packaging tools
+#   artwork - what the scripts that draw the icon and the About picture need
 set -eu
 
 profile="${1:-run}"
 
-run_pkgs="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
+run_pkgs="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 qt6-translations-l10n libgl-dev fonts-paratype"
 test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick \
 strace xclip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \
 desktop-file-utils appstream dpkg-dev lintian fakeroot file \
 dbus dbus-x11 at-spi2-core python3-pyatspi"
+artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in
     run) pkgs="$run_pkgs" ;;
     test) pkgs="$test_pkgs" ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    artwork) pkgs="$artwork_pkgs" ;;
+    *) echo "usage: $0 [run|test|artwork]" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -9,14 +9,14 @@ Reads  resources/about/emblem.svg (174 by 199 units) and writes
       bytes 1..N      the class name "TJPEGImage", ASCII, no terminator
       next 4 bytes    length L of the JPEG stream, unsigned 32-bit little-endian
       next L bytes    the JPEG file itself, FFD8 ... FFD9
-then reads both back, checks them and prints what it found.
+then reads both back, checks them (the JPEG through ImageMagick) and prints
+what it found.
 
 Python 3 standard library only. Runs two programs:
   rsvg-convert          Debian package librsvg2-bin
   magick or convert     Debian package imagemagick
-and installs those packages with apt-get when they are missing (through sudo
-when not run as root). The generated files are committed, so building the
-program does not run this.
+which scripts/install-deps.sh artwork installs when they are missing. The
+generated files are committed, so building the program does not run this.
 
 Usage: scripts/make-about-picture.py
 """
@@ -43,15 +43,6 @@ class CheckError(Exception):
     pass
 
 
-def apt_install(package):
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    print(f"installing the Debian package {package}", file=sys.stderr)
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", package],
-                   check=True, env=env)
-
-
 def is_imagemagick(program):
     """True when PROGRAM is ImageMagick's (not GraphicsMagick's or another stand-in)."""
     try:
@@ -62,15 +53,11 @@ def is_imagemagick(program):
 
 
 def find_tools():
-    if shutil.which("rsvg-convert") is None:
-        apt_install("librsvg2-bin")
-    for attempt in range(2):
-        for name in ("magick", "convert"):
-            program = shutil.which(name)
-            if program and is_imagemagick(program):
-                return shutil.which("rsvg-convert"), program
-        if attempt == 0:
-            apt_install("imagemagick")
+    subprocess.run([os.path.join(ROOT, "scripts", "install-deps.sh"), "artwork"], check=True)
+    for name in ("magick", "convert"):
+        program = shutil.which(name)
+        if program and is_imagemagick(program):
+            return shutil.which("rsvg-convert"), program
     raise SystemExit("ImageMagick's magick or convert is needed (Debian package imagemagick)")
 
 
@@ -87,67 +74,21 @@ def render(rsvg, magick, tmp):
                     "-quality", str(QUALITY), "jpeg:" + JPEG], check=True)
 
 
-def parse_jpeg(data):
-    """Walks the JPEG's markers; returns a dict of what its frame header says."""
-    if data[:2] != b"\xff\xd8":
-        raise CheckError("the stream does not start with SOI FFD8")
-    if data[-2:] != b"\xff\xd9":
-        raise CheckError("the stream does not end with EOI FFD9")
-    pos = 2
-    markers = []
-    frame = None
-    while True:
-        if pos + 4 > len(data) or data[pos] != 0xFF:
-            raise CheckError(f"no marker at offset {pos}")
-        while data[pos + 1] == 0xFF:  # fill bytes
-            pos += 1
-        marker = data[pos + 1]
-        length = struct.unpack(">H", data[pos + 2:pos + 4])[0]
-        segment = data[pos + 4:pos + 2 + length]
-        markers.append(marker)
-        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
-            if frame is not None:
-                raise CheckError("more than one frame header")
-            precision, height, width, count = struct.unpack(">BHHB", segment[:6])
-            components = [tuple(segment[6 + 3 * i:9 + 3 * i]) for i in range(count)]
-            frame = dict(marker=marker, precision=precision, width=width, height=height,
-                         components=components)
-        pos += 2 + length
-        if marker == 0xDA:  # start of scan: entropy-coded data runs to the next marker
-            break
-    # Past the scan only restart markers and stuffed zeros may follow FF before EOI.
-    scan = pos
-    while True:
-        pos = data.index(b"\xff", pos)
-        nxt = data[pos + 1]
-        if nxt == 0x00 or 0xD0 <= nxt <= 0xD7 or nxt == 0xFF:
-            pos += 1 if nxt == 0xFF else 2
-            continue
-        if nxt == 0xD9 and pos + 2 == len(data):
-            break
-        raise CheckError(f"marker FF{nxt:02X} after the scan (only one scan is wanted)")
-    if frame is None:
-        raise CheckError("no frame header")
-    frame["markers"] = markers
-    frame["scan_bytes"] = pos - scan
-    return frame
+def describe_jpeg(magick):
+    """What ImageMagick reads from the JPEG's headers."""
+    out = subprocess.run([magick, JPEG, "-format",
+                          "%m %w %h %z %[type] %[interlace] %[jpeg:sampling-factor]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.split()
+    return dict(format=out[0], width=int(out[1]), height=int(out[2]), depth=int(out[3]),
+                type=out[4], interlace=out[5], sampling=out[6])
 
 
-def check(jpeg, record):
-    frame = parse_jpeg(jpeg)
-    if frame["marker"] != 0xC0:
-        raise CheckError(f"frame is FF{frame['marker']:02X}, not baseline SOF0 FFC0")
-    if (frame["width"], frame["height"]) != (WIDTH, HEIGHT):
-        raise CheckError(f"size {frame['width']}x{frame['height']}, wanted {WIDTH}x{HEIGHT}")
-    if frame["precision"] != 8:
-        raise CheckError(f"precision {frame['precision']}, wanted 8")
-    if len(frame["components"]) != 3:
-        raise CheckError(f"{len(frame['components'])} components, wanted 3")
-    for cid, sampling, _ in frame["components"]:
-        if sampling != 0x11:
-            raise CheckError(f"component {cid} sampled 0x{sampling:02X}, wanted 0x11")
-    if 0xC2 in frame["markers"]:
-        raise CheckError("progressive frame")
+def check(jpeg, record, magick):
+    found = describe_jpeg(magick)
+    wanted = dict(format="JPEG", width=WIDTH, height=HEIGHT, depth=8, type="TrueColor",
+                  interlace="None", sampling="1x1,1x1,1x1")
+    if found != wanted:
+        raise CheckError(f"the JPEG is {found}, wanted {wanted}")
 
     n = record[0]
     name = record[1:1 + n]
@@ -157,9 +98,7 @@ def check(jpeg, record):
         raise CheckError(f"class name {name!r} (length {n}), wanted {CLASS_NAME!r}")
     if length != len(jpeg) or stream != jpeg:
         raise CheckError("the record's stream is not the JPEG file")
-    if len(record) != 1 + n + 4 + length:
-        raise CheckError(f"record is {len(record)} bytes, wanted {1 + n + 4 + length}")
-    return frame, n, length
+    return found, n, length
 
 
 def main():
@@ -180,22 +119,15 @@ def main():
     with open(RECORD, "rb") as f:
         record = f.read()
     try:
-        frame, n, length = check(jpeg, record)
+        found, n, length = check(jpeg, record, magick)
     except CheckError as e:
         raise SystemExit(f"check failed: {e}")
 
     rel = lambda p: os.path.relpath(p, ROOT)
-    comps = ", ".join(f"id {c} sampling 0x{s:02X} table {t}" for c, s, t in frame["components"])
-    print(f"{rel(JPEG)}: {len(jpeg)} bytes")
-    print("  starts with FFD8 (SOI), ends with FFD9 (EOI)")
-    print("  markers: " + " ".join(f"FF{m:02X}" for m in frame["markers"]) + " ... FFD9")
-    print(f"  frame FF{frame['marker']:02X} (SOF0, baseline sequential), one scan")
-    print(f"  {frame['width']}x{frame['height']}, precision {frame['precision']}, "
-          f"{len(frame['components'])} components: {comps}")
-    print(f"{rel(RECORD)}: {len(record)} bytes = 1 + {n} + 4 + {length}")
-    print(f"  class name length {n}, name {CLASS_NAME.decode('ascii')}, "
-          f"stream length L = {length} (little-endian {record[1 + n:5 + n].hex(' ')})")
-    print("  the stream is byte for byte the JPEG file")
+    print(f"{rel(JPEG)}: {len(jpeg)} bytes, {found['width']}x{found['height']} {found['type']}, "
+          f"{found['depth']}-bit, sampling {found['sampling']}, interlace {found['interlace']}")
+    print(f"{rel(RECORD)}: {len(record)} bytes = 1 + {n} + 4 + {length}, "
+          f"class name {CLASS_NAME.decode('ascii')}; the stream is byte for byte the JPEG file")
 
 
 if __name__ == "__main__":

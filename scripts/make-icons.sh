@@ -7,7 +7,7 @@
 #   resources/icon/hicolor/<N>x<N>/apps/$ICON_NAME.png  N in $SIZES, RGBA
 #   resources/icon/hicolor/scalable/apps/$ICON_NAME.svg a copy of mainicon.svg
 #
-# Needs rsvg-convert, from the Debian package librsvg2-bin (installed when missing).
+# Needs rsvg-convert and file (scripts/install-deps.sh artwork installs them).
 # The generated files are committed, so building the program does not run this.
 # Usage: scripts/make-icons.sh
 set -eu
@@ -27,33 +27,19 @@ icon_dir="$here/resources/icon"
 main_svg="$icon_dir/mainicon.svg"
 small_svg="$icon_dir/mainicon-small.svg"
 
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "rsvg-convert is missing: installing librsvg2-bin" >&2
-    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends librsvg2-bin
-fi
+"$here/scripts/install-deps.sh" artwork
 
 for f in "$main_svg" "$small_svg"; do
     [ -f "$f" ] || { echo "missing source: $f" >&2; exit 1; }
 done
 
 # check_png FILE SIZE: the file is a SIZE x SIZE PNG, 8 bits per channel, RGBA.
-# Reads the IHDR chunk: width and height (big-endian), bit depth, colour type 6.
 check_png() {
-    sig=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
-    [ "$sig" = "89504e470d0a1a0a" ] || { echo "$1: not a PNG" >&2; exit 1; }
-    # shellcheck disable=SC2046
-    set -- "$1" "$2" $(od -An -tu1 -j16 -N10 "$1")
-    w=$(( ($3 << 24) | ($4 << 16) | ($5 << 8) | $6 ))
-    h=$(( ($7 << 24) | ($8 << 16) | ($9 << 8) | ${10} ))
-    depth=${11}
-    colour=${12}
-    if [ "$w" -ne "$2" ] || [ "$h" -ne "$2" ] || [ "$depth" -ne 8 ] || [ "$colour" -ne 6 ]; then
-        echo "$1: ${w}x${h}, depth $depth, colour type $colour; wanted ${2}x${2} RGBA" >&2
-        exit 1
-    fi
-    echo "  ${1#"$here"/}: ${w}x${h} PNG, 8-bit RGBA"
+    found=$(file -b "$1")
+    case "$found" in
+        "PNG image data, $2 x $2, 8-bit/color RGBA,"*) echo "  ${1#"$here"/}: $found" ;;
+        *) echo "$1: $found; wanted a ${2}x${2} 8-bit RGBA PNG" >&2; exit 1 ;;
+    esac
 }
 
 # render SIZE OUTPUT: draws the icon at SIZE px into OUTPUT.

@@ -6,12 +6,13 @@ Usage: scripts/make-screenshot.py [PROGRAM [OUTPUT]]
   PROGRAM  the built program (default: build/quiz/multiplication-drill)
   OUTPUT   where the PNG goes (default: packaging/screenshots/main-window.png)
 
-After taking a new screenshot, update the width and height of the <image> in
-packaging/org.drillteam.MultiplicationDrill.metainfo.xml; the install test
-compares them with the PNG.
+After taking a new screenshot, set the width and height of the <image> in
+packaging/org.drillteam.MultiplicationDrill.metainfo.xml to the size this
+script prints.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -26,11 +27,12 @@ CAPTION = "Тренажер таблицы умножния"
 
 
 def png_size(path):
-    with open(path, "rb") as image:
-        header = image.read(24)
-    if header[:8] != b"\x89PNG\r\n\x1a\n":
-        raise RuntimeError(f"{path} is not a PNG")
-    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+    """The PNG's width and height, as file(1) reads them from its header."""
+    found = subprocess.run(["file", "-b", path], capture_output=True, text=True, check=True).stdout
+    match = re.match(r"PNG image data, (\d+) x (\d+),", found)
+    if match is None:
+        raise RuntimeError(f"{path} is not a PNG: {found.strip()}")
+    return int(match.group(1)), int(match.group(2))
 
 
 def main():

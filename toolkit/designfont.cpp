@@ -29,19 +29,17 @@ QFont DesignFont(const QFont &designed)
         // 96 layout pixels per inch; Qt's own scaling handles denser screens.
         font.setPixelSize(static_cast<int>(std::lround(designed.pointSizeF() * 96.0 / 72.0)));
     }
-    // One face, resolved here once: every further family Qt is given costs
-    // a fontconfig search for script fallbacks at the first text drawn.
+    // One face, resolved here once, never left to fontconfig's slow search
+    // for a look-alike: every further family Qt is given costs a fontconfig
+    // search for script fallbacks at the first text drawn.
     const QString family = designed.families().value(0, designed.family());
     font.setFamilies({IsInstalled(family) ? family : QString::fromLatin1(FallbackFontFamily)});
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
-void RegisterDesignFontSubstitutes()
+void UseFallbackFontForQtTexts()
 {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QLatin1String(FallbackFontFamily));
-    // Qt's own texts (the menu bar, message boxes) in the same face, at the
-    // size Qt would give them, so that one face serves the whole program.
     QFont standard = QGuiApplication::font();
     standard.setFamilies({QString::fromLatin1(FallbackFontFamily)});
     QGuiApplication::setFont(standard);

@@ -10,7 +10,6 @@ QFont DesignFont(const QFont &designed);
 
 inline constexpr auto FallbackFontFamily = "PT Sans";
 
-// Makes the layouts' face resolve straight to the fallback where it is
-// missing, instead of through fontconfig's slow search for a look-alike,
-// and gives Qt's own texts the same face.
-void RegisterDesignFontSubstitutes();
+// Gives Qt's own texts (the menu bar, message boxes) the fallback face, at
+// the size Qt would give them, so that one face serves the whole program.
+void UseFallbackFontForQtTexts();

@@ -46,7 +46,7 @@ TApplication::TApplication()
     : QApplication(g_argc, g_argv)
 {
     Application = this;
-    RegisterDesignFontSubstitutes();
+    UseFallbackFontForQtTexts();
     setWindowIcon(ProgramIcon());
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
@@ -124,16 +124,4 @@ void TApplication::ShowException(std::exception_ptr error)
     } catch (...) {
         ShowException(QStringLiteral("Неизвестная ошибка"));
     }
-}
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
-    // The controls report their handlers' errors themselves; this catches
-    // whatever else escapes, such as a menu item's handler.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ShowException(std::current_exception());
-    }
-    return false;
 }

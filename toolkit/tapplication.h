@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 class TForm;
 
@@ -20,10 +21,11 @@ public:
     void Initialize();
 
     // Creates a window: Reference points to it before it is built, and the
-    // first window created becomes the main window.
-    template <class T> void CreateForm(T *&Reference)
+    // first window created becomes the main window. Arguments, if any, follow
+    // the window's owner to its constructor.
+    template <class T, class... Args> void CreateForm(T *&Reference, Args &&...arguments)
     {
-        T *form = new T(nullptr);
+        T *form = new T(nullptr, std::forward<Args>(arguments)...);
         Reference = form;
         if (MainForm() == nullptr)
             SetMainForm(form);
@@ -43,8 +45,6 @@ public:
     // Shows an error that escaped an event handler; the loop then goes on.
     void ShowException(const QString &message);
     void ShowException(std::exception_ptr error);
-
-    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     void SetMainForm(TForm *form);

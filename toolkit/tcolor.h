@@ -8,8 +8,6 @@
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBtnFace = 0xFF00000F;
-inline constexpr TColor clWindow = 0xFF000005;
-inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clYellow = 0x0000FFFF;
 

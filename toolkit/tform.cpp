@@ -71,8 +71,9 @@ void TForm::AdoptLayout()
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
     PaintSurface();
+    // The captions fit their texts before the controls' extent is measured.
     for (TLabel *label : findChildren<TLabel *>())
-        label->StartAutoSize();
+        label->adjustSize();
     AdoptNavigation();
     AdoptAnchors();
     AdoptScrolling();
@@ -90,17 +91,15 @@ void TForm::AdoptFonts()
 
 void TForm::AdoptNavigation()
 {
+    // The layout's tab order is Qt's focus chain: uic sets it from the
+    // layout's tab stops. Navigation visits the controls that take the focus
+    // and those that say whether they are tab stops (captions, groups).
     QList<QWidget *> controls;
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (control->property("TabOrder").isValid() && !control->isWindow())
-            controls.append(control);
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        const bool navigable = w->focusPolicy() != Qt::NoFocus || w->property("TabStop").isValid();
+        if (navigable && !w->isWindow() && w->window() == this)
+            controls.append(w);
     }
-    std::stable_sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
-        return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
-    });
-    // Qt's own chain decides the first focus on activation; keep it in step.
-    for (qsizetype i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
     new TFocusNavigator(this, controls);
 }
 

@@ -15,7 +15,7 @@ class QScrollArea;
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
 // ClientHeight (size without frame and menu bar) or Width/Height (outer size),
 // BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, and on each control
-// TabOrder, TabStop and Anchors ("akLeft,akBottom").
+// TabStop and Anchors ("akLeft,akBottom"). The tab order is the layout's own.
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -63,7 +63,6 @@ public:
 
     // Builds the window hidden from its layout, then runs OnCreate.
     void Build();
-    bool IsBuilt() const { return m_built; }
 
     // Opens an owned secondary window: built on the first request and stored
     // in Reference only once building has succeeded; shown on every request.

@@ -2,46 +2,13 @@
 
 #include "picturerecord.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
 #include <utility>
 
 namespace {
-
-[[noreturn]] void Fail(const QString &reason, const QString &detail)
-{
-    throw EPictureError(
-        QStringLiteral("Не удаётся показать рисунок: %1 (%2)").arg(reason, detail).toStdString());
-}
-
-// Asks Qt's JPEG reader, without decoding any pixel, whether it will take
-// the stream, so that a picture the first paint could not decode is refused
-// while the window is being built, where the error can still be reported.
-void CheckReadable(const TPictureRecord &record)
-{
-    QBuffer buffer;
-    buffer.setData(record.Stream);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    if (!reader.canRead())
-        Fail(QStringLiteral("программа не может прочитать JPEG"),
-             QStringLiteral("QImageReader: %1; нужен модуль imageformats/libqjpeg")
-                 .arg(reader.errorString()));
-    const QSize header(record.Width, record.Height);
-    const QSize size = reader.size();
-    if (size != header)
-        Fail(QStringLiteral("программа не может прочитать JPEG"),
-             QStringLiteral("размер по кадру SOF %1x%2, по QImageReader %3x%4: %5")
-                 .arg(header.width())
-                 .arg(header.height())
-                 .arg(size.width())
-                 .arg(size.height())
-                 .arg(reader.errorString()));
-}
 
 // Each pixel becomes a factor x factor block: at a whole device pixel ratio
 // the picture is enlarged without any blur.
@@ -74,8 +41,8 @@ void TImage::SetPicture(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("рисунок не найден в программе"),
-             QStringLiteral("ресурс «%1»: %2").arg(path, file.errorString()));
+        FailPicture(QStringLiteral("рисунок не найден в программе"),
+                    QStringLiteral("ресурс «%1»: %2").arg(path, file.errorString()));
     try {
         LoadPicture(file.readAll());
     } catch (const EPictureError &error) {
@@ -86,9 +53,7 @@ void TImage::SetPicture(const QString &path)
 
 void TImage::LoadPicture(const QByteArray &record)
 {
-    TPictureRecord picture = ReadPictureRecord(record);
-    CheckReadable(picture);
-    m_stream = std::move(picture.Stream);
+    m_stream = ReadPictureRecord(record);
     m_decoded = QImage();
     m_enlarged = QImage();
     m_decodeCount = 0;

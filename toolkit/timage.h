@@ -26,8 +26,8 @@ public:
     // Reads the record from the file or resource at path and loads it.
     // Throws EPictureError; on failure the box keeps its previous picture.
     void SetPicture(const QString &path);
-    // Checks the record and that Qt's JPEG reader accepts its stream, then
-    // keeps the stream for the first paint. Throws EPictureError; on failure
+    // Reads the record (see picturerecord.h), then keeps its stream for the
+    // first paint. Throws EPictureError; on failure
     // the box keeps its previous picture.
     void LoadPicture(const QByteArray &record);
 

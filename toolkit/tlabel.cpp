@@ -1,40 +1,61 @@
 #include "tlabel.h"
 
-#include "tform.h"
-
 #include <QEvent>
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
-    // A label created as part of a window's layout waits for the window.
-    if (auto *form = qobject_cast<TForm *>(parent != nullptr ? parent->window() : nullptr))
-        m_autoSize = form->IsBuilt();
     // Captions are shown as typed, never interpreted as markup.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(false);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
+    WatchParent(parent);
 }
 
-void TLabel::setText(const QString &text)
+// A new text or font changes the label's size hint, and Qt then asks the
+// parent, once it is visible, to lay out its children again: that request,
+// however the text was set, is when the label fits its text. While the
+// window is still hidden, being built from its layout, fonts and captions
+// change several times; the label measures only the last of them, when it
+// is shown.
+void TLabel::WatchParent(QWidget *parent)
 {
-    QLabel::setText(text);
-    if (m_autoSize)
-        adjustSize();
+    if (m_watchedParent != nullptr)
+        m_watchedParent->removeEventFilter(this);
+    m_watchedParent = parent;
+    if (parent != nullptr)
+        parent->installEventFilter(this);
 }
 
-void TLabel::StartAutoSize()
+bool TLabel::event(QEvent *event)
 {
-    m_autoSize = true;
-    adjustSize();
+    const bool handled = QLabel::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        WatchParent(parentWidget());
+        break;
+    case QEvent::Show:
+    case QEvent::FontChange:
+        FitText();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
-void TLabel::changeEvent(QEvent *event)
+bool TLabel::eventFilter(QObject *watched, QEvent *event)
 {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && m_autoSize)
+    if (watched == m_watchedParent && event->type() == QEvent::LayoutRequest)
+        FitText();
+    return QLabel::eventFilter(watched, event);
+}
+
+void TLabel::FitText()
+{
+    if (isVisible() && size() != sizeHint())
         adjustSize();
 }
 

@@ -11,19 +11,15 @@ class TLabel : public QLabel
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
-    // Hides QLabel::setText so that every caption change resizes the label.
-    void setText(const QString &text);
-
-    // Sizes the label to its text from now on. While its window is still
-    // being built from the layout, fonts and captions change several times;
-    // measuring each of them would load fonts that are never shown.
-    void StartAutoSize();
-
 protected:
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_autoSize = true;
+    void WatchParent(QWidget *parent);
+    void FitText();
+
+    QWidget *m_watchedParent = nullptr;
 };
 
 // A label that takes part in arrow-key navigation; never a tab stop.

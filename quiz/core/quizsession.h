@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "random.h"
+#include "randomgenerator.h"
 
 enum class TQuizMode { qmMultiplication, qmDivision };
 

@@ -5,32 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "quizoracle.h"
+#include "quizfixture.h"
 #include "quizsession.h"
 #include "random.h"
 
 namespace {
-
-void ExpectInvariants(const TQuizSession &Session)
-{
-    for (std::int32_t i = 1; i <= 10; ++i) {
-        ASSERT_EQ(Session.FactorTable(i), i);
-    }
-    ASSERT_GE(Session.FirstFactor(), 1);
-    ASSERT_LE(Session.FirstFactor(), 10);
-    ASSERT_GE(Session.SecondFactor(), 1);
-    ASSERT_LE(Session.SecondFactor(), 10);
-    ASSERT_EQ(Session.ProblemText(), ExpectedProblem(Session));
-    ASSERT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(Session.AnswerCount()));
-    if (Session.Mode() == TQuizMode::qmDivision) {
-        ASSERT_TRUE(Session.DivVariant() == 1 || Session.DivVariant() == 2);
-        ASSERT_EQ(Session.MulCorrect(), 0);
-        ASSERT_LE(Session.DivCorrect(), Session.AnswerCount());
-    } else {
-        ASSERT_EQ(Session.DivCorrect(), 0);
-        ASSERT_LE(Session.MulCorrect(), Session.AnswerCount());
-    }
-}
 
 // A long mixed run on the real generator (with a clock that ticks on each
 // reading, so the run repeats exactly): the invariants hold after every step,

@@ -204,80 +204,134 @@ TEST_F(QuizSessionTest, CorrectLineFormFollowsTheLastWritingOperation)
     }
 }
 
-TEST_F(QuizSessionTest, ResetKeepsTheMultiplicationProblem)
+struct TResetCase {
+    const char *Name;
+    // Puts a problem on display after one right answer.
+    void (*Before)(TQuizDriver &);
+    const char *Problem;
+    std::int32_t First;
+    std::int32_t Second;
+    std::int32_t Variant;
+    TQuizMode Mode;
+    // Answers the problem on display rightly.
+    void (*RightAnswer)(TQuizDriver &);
+    const std::string &CorrectAfter;
+};
+
+std::ostream &operator<<(std::ostream &Out, const TResetCase &Case)
 {
-    StartWith(7, 8);
-    Answer("56", 3, 4);
+    return Out << Case.Name;
+}
+
+class ResetKeepsTheProblem : public QuizSessionTest,
+                             public ::testing::WithParamInterface<TResetCase>
+{
+};
+
+// A reset zeroes the counts and keeps the problem, which is still answered
+// against its own factors.
+TEST_P(ResetKeepsTheProblem, AndRestartsTheCount)
+{
+    const TResetCase &Case = GetParam();
+    Case.Before(*this);
+    ASSERT_EQ(Session.MulCorrect() + Session.DivCorrect(), 1);
     const std::vector<std::string> LogBefore = Random.Log;
 
     Session.Reset();
 
     EXPECT_EQ(Random.Log, LogBefore) << "reset must neither reseed nor draw";
-    EXPECT_EQ(Session.ProblemText(), "3*4=?");
-    EXPECT_EQ(Session.FirstFactor(), 3);
-    EXPECT_EQ(Session.SecondFactor(), 4);
+    EXPECT_EQ(Session.ProblemText(), Case.Problem);
+    EXPECT_EQ(Session.FirstFactor(), Case.First);
+    EXPECT_EQ(Session.SecondFactor(), Case.Second);
+    EXPECT_EQ(Session.DivVariant(), Case.Variant);
+    EXPECT_EQ(Session.Mode(), Case.Mode);
+    EXPECT_EQ(Session.MulCorrect(), 0);
+    EXPECT_EQ(Session.DivCorrect(), 0);
     EXPECT_EQ(Session.TotalText(), TotalZero);
     EXPECT_EQ(Session.CorrectText(), PlainZero);
 
-    Answer("12", 5, 5);
+    Case.RightAnswer(*this);
     EXPECT_EQ(Session.TotalText(), TotalOne);
-    EXPECT_EQ(Session.CorrectText(), ColonOne);
+    EXPECT_EQ(Session.CorrectText(), Case.CorrectAfter);
 }
 
-TEST_F(QuizSessionTest, ResetKeepsTheDivisionProblemAndRestartsItsCount)
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResetKeepsTheProblem,
+    ::testing::Values(TResetCase{"Multiplication",
+                                 [](TQuizDriver &Quiz) {
+                                     Quiz.StartWith(7, 8);
+                                     Quiz.Answer("56", 3, 4);
+                                 },
+                                 "3*4=?", 3, 4, 0, TQuizMode::qmMultiplication,
+                                 [](TQuizDriver &Quiz) { Quiz.Answer("12", 5, 5); }, ColonOne},
+                      TResetCase{"Division",
+                                 [](TQuizDriver &Quiz) {
+                                     Quiz.StartWith(1, 1);
+                                     Quiz.EnterDivision(1, 3, 4);
+                                     Quiz.Answer("4", 2, 7, 8);
+                                 },
+                                 "56/8=?", 7, 8, 2, TQuizMode::qmDivision,
+                                 [](TQuizDriver &Quiz) { Quiz.Answer("7", 1, 2, 3); }, PlainOne}),
+    [](const ::testing::TestParamInfo<TResetCase> &Info) { return std::string(Info.param.Name); });
+
+struct TSelectAgainCase {
+    const char *Name;
+    // Enters the mode and counts one right answer.
+    void (*Before)(TQuizDriver &);
+    // Selects the same mode again.
+    void (*Again)(TQuizDriver &);
+    const char *Problem;
+    TQuizMode Mode;
+};
+
+std::ostream &operator<<(std::ostream &Out, const TSelectAgainCase &Case)
 {
-    StartWith(1, 1);
-    EnterDivision(1, 3, 4);
-    Answer("4", 2, 7, 8);
-    ASSERT_EQ(Session.DivCorrect(), 1);
-    const int ReseedsBefore = Random.Reseeds;
-
-    Session.Reset();
-
-    EXPECT_EQ(Random.Reseeds, ReseedsBefore);
-    EXPECT_EQ(Session.ProblemText(), "56/8=?");
-    EXPECT_EQ(Session.DivVariant(), 2);
-    EXPECT_EQ(Session.Mode(), TQuizMode::qmDivision);
-    EXPECT_EQ(Session.DivCorrect(), 0);
-
-    Answer("7", 1, 2, 3);
-    EXPECT_EQ(Session.CorrectText(), PlainOne);
-    EXPECT_EQ(Session.TotalText(), TotalOne);
+    return Out << Case.Name;
 }
+
+class SelectAgain : public QuizSessionTest, public ::testing::WithParamInterface<TSelectAgainCase>
+{
+};
 
 // Selecting the mode that is already selected still zeroes and draws.
-TEST_F(QuizSessionTest, SelectDivisionAgainZeroesAndDraws)
+TEST_P(SelectAgain, ZeroesAndDraws)
 {
-    StartWith(1, 1);
-    EnterDivision(1, 3, 4);
-    Answer("4", 2, 5, 6);
+    const TSelectAgainCase &Case = GetParam();
+    Case.Before(*this);
     ASSERT_EQ(Session.AnswerCount(), 1);
+    ASSERT_EQ(Session.MulCorrect() + Session.DivCorrect(), 1);
 
-    EnterDivision(1, 9, 2);
+    Case.Again(*this);
 
-    EXPECT_EQ(Session.ProblemText(), "18/9=?");
+    EXPECT_EQ(Session.ProblemText(), Case.Problem);
     EXPECT_EQ(Session.AnswerCount(), 0);
+    EXPECT_EQ(Session.MulCorrect(), 0);
     EXPECT_EQ(Session.DivCorrect(), 0);
     EXPECT_EQ(Session.CorrectText(), PlainZero);
     EXPECT_EQ(Session.TotalText(), TotalZero);
-    EXPECT_EQ(Session.Mode(), TQuizMode::qmDivision);
+    EXPECT_EQ(Session.Mode(), Case.Mode);
 }
 
-TEST_F(QuizSessionTest, SelectMultiplicationAgainZeroesAndDraws)
-{
-    StartWith(7, 8);
-    Answer("56", 2, 3);
-    ASSERT_EQ(Session.MulCorrect(), 1);
-
-    EnterMultiplication(4, 6);
-
-    EXPECT_EQ(Session.ProblemText(), "4*6=?");
-    EXPECT_EQ(Session.AnswerCount(), 0);
-    EXPECT_EQ(Session.MulCorrect(), 0);
-    EXPECT_EQ(Session.CorrectText(), PlainZero);
-    EXPECT_EQ(Session.TotalText(), TotalZero);
-    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectAgain,
+    ::testing::Values(TSelectAgainCase{"Division",
+                                       [](TQuizDriver &Quiz) {
+                                           Quiz.StartWith(1, 1);
+                                           Quiz.EnterDivision(1, 3, 4);
+                                           Quiz.Answer("4", 2, 5, 6);
+                                       },
+                                       [](TQuizDriver &Quiz) { Quiz.EnterDivision(1, 9, 2); },
+                                       "18/9=?", TQuizMode::qmDivision},
+                      TSelectAgainCase{"Multiplication",
+                                       [](TQuizDriver &Quiz) {
+                                           Quiz.StartWith(7, 8);
+                                           Quiz.Answer("56", 2, 3);
+                                       },
+                                       [](TQuizDriver &Quiz) { Quiz.EnterMultiplication(4, 6); },
+                                       "4*6=?", TQuizMode::qmMultiplication}),
+    [](const ::testing::TestParamInfo<TSelectAgainCase> &Info) {
+        return std::string(Info.param.Name);
+    });
 
 TEST_F(QuizSessionTest, SelectMultiplicationLeavesTheLastDivisionShape)
 {

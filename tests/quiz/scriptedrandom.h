@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "random.h"
+#include "randomgenerator.h"
 
 // A generator that hands out the draws a test scripted, and logs every call
 // ("seed" for a reseed, "draw n" for a draw over 0..n-1) so a test can check

@@ -24,6 +24,8 @@ namespace {
 const QByteArray kJpegClass = QByteArrayLiteral("TJPEGImage");
 // The error text every EPictureError starts with.
 const QString kLead = QStringLiteral("Не удаётся показать рисунок: ");
+// What follows it when Qt's JPEG reader refuses the stream.
+const QString kUnreadable = QStringLiteral("программа не может прочитать JPEG (QImageReader: ");
 // The picture box of the About window and its picture.
 constexpr QSize kBox(169, 193);
 constexpr QSize kEmblem(174, 199);
@@ -83,20 +85,14 @@ unsigned ByteAt(const QByteArray &bytes, qsizetype at)
     return static_cast<unsigned char>(bytes.at(at));
 }
 
-// Offset of the nth segment with this marker (at its FF) in a stream as Qt
-// writes it: segments one after another from offset 2 up to the first SOS.
-qsizetype SegmentAt(const QByteArray &jpeg, unsigned marker, int nth = 0)
+// Offset of a segment's marker in a stream as Qt writes it: none of its
+// segments holds an FF byte, so the first FF and the code are the marker.
+qsizetype SegmentAt(const QByteArray &jpeg, unsigned marker)
 {
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size()) {
-        const unsigned code = ByteAt(jpeg, at + 1);
-        if (code == marker && nth-- == 0)
-            return at;
-        if (code == 0xDA)
-            break;
-        at += 2 + (ByteAt(jpeg, at + 2) << 8 | ByteAt(jpeg, at + 3));
-    }
-    qFatal("fixture has no segment FF%02X", marker);
+    const qsizetype at = jpeg.indexOf(Bytes({0xFF, static_cast<int>(marker)}));
+    if (at < 0)
+        qFatal("fixture has no segment FF%02X", marker);
+    return at;
 }
 
 // Smooth colours with one sharp vertical edge at column 80, all of them dark.
@@ -294,38 +290,33 @@ void TestPicture::initTestCase()
 void TestPicture::record_accepted_data()
 {
     QTest::addColumn<QByteArray>("stream");
-    QTest::addColumn<QSize>("size");
 
     const QByteArray colour = Encode(Colour(24, 16));
     const qsizetype sos = SegmentAt(colour, 0xDA);
     const qsizetype scanData = sos + 2 + (ByteAt(colour, sos + 2) << 8 | ByteAt(colour, sos + 3));
 
-    QTest::newRow("colour 174x199, like the emblem") << Encode(EmblemLike()) << kEmblem;
-    QTest::newRow("grey, one component") << Encode(Grey(8, 8), 50) << QSize(8, 8);
+    QTest::newRow("colour 174x199, like the emblem") << Encode(EmblemLike());
+    QTest::newRow("grey, one component") << Encode(Grey(8, 8), 50);
     QTest::newRow("metadata: APP1 and a comment") << Inserted(
         colour, 2,
-        Bytes({0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f', 0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}))
-                                                  << QSize(24, 16);
+        Bytes({0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f', 0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}));
     QTest::newRow("fill bytes before a marker")
-        << Inserted(colour, SegmentAt(colour, 0xDB), Bytes({0xFF, 0xFF})) << QSize(24, 16);
+        << Inserted(colour, SegmentAt(colour, 0xDB), Bytes({0xFF, 0xFF}));
     QTest::newRow("restart interval segment")
-        << Inserted(colour, sos, Bytes({0xFF, 0xDD, 0x00, 0x04, 0x00, 0x10})) << QSize(24, 16);
+        << Inserted(colour, sos, Bytes({0xFF, 0xDD, 0x00, 0x04, 0x00, 0x10}));
     QTest::newRow("stuffed FF and restart marker in scan data")
-        << Inserted(colour, scanData + 1, Bytes({0xFF, 0x00, 0xFF, 0xD0})) << QSize(24, 16);
+        << Inserted(colour, scanData + 1, Bytes({0xFF, 0x00, 0xFF, 0xD0}));
     QTest::newRow("extended sequential frame (SOF1)")
-        << Patched(colour, SegmentAt(colour, 0xC0) + 1, {0xC1}) << QSize(24, 16);
+        << Patched(colour, SegmentAt(colour, 0xC0) + 1, {0xC1});
+    QTest::newRow("progressive frame") << Encode(Colour(24, 16), 100, true);
 }
 
 void TestPicture::record_accepted()
 {
     QFETCH(QByteArray, stream);
-    QFETCH(QSize, size);
 
     try {
-        const TPictureRecord picture = ReadPictureRecord(Record(stream));
-        QCOMPARE(picture.DecoderClass, QString::fromLatin1(kJpegClass));
-        QCOMPARE(picture.Stream, stream);
-        QCOMPARE(QSize(picture.Width, picture.Height), size);
+        QCOMPARE(ReadPictureRecord(Record(stream)), stream);
     } catch (const EPictureError &error) {
         QFAIL(error.what());
     }
@@ -339,20 +330,14 @@ void TestPicture::record_rejected_data()
     const QByteArray jpeg = Encode(Colour(24, 16));
     const auto length = static_cast<quint32>(jpeg.size());
     const qsizetype sof = SegmentAt(jpeg, 0xC0);
-    const qsizetype sos = SegmentAt(jpeg, 0xDA);
     const qsizetype dqt = SegmentAt(jpeg, 0xDB);
-    const qsizetype dht = SegmentAt(jpeg, 0xC4);
     const qsizetype app0 = SegmentAt(jpeg, 0xE0);
-    const qsizetype scanData = sos + 2 + (ByteAt(jpeg, sos + 2) << 8 | ByteAt(jpeg, sos + 3));
-    const QByteArray sofSegment
-        = jpeg.mid(sof, 2 + (ByteAt(jpeg, sof + 2) << 8 | ByteAt(jpeg, sof + 3)));
     QByteArray png;
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         Colour(24, 16).save(&buffer, "PNG");
     }
-    const QByteArray progressive = Encode(Colour(24, 16), 100, true);
     const QString total = QString::number(jpeg.size());
 
     // The record's own fields
@@ -383,96 +368,23 @@ void TestPicture::record_rejected_data()
     QTest::newRow("L = 0xFFFFFFFF")
         << RecordWithLength(jpeg, 0xFFFFFFFFu) << QStringLiteral("L = 4294967295,");
 
-    // The stream's structure
+    // Streams Qt's JPEG reader refuses from their header alone, so that the
+    // window that holds the picture is refused while it is being built.
+    // What only decoding could find (a cut or damaged scan, bad tables)
+    // shows at the first paint, as far as libjpeg gets.
     QTest::newRow("stream not starting with FFD8")
-        << Record(Patched(jpeg, 1, {0xD9})) << QStringLiteral("нет маркера SOI (FFD8) в начале");
-    QTest::newRow("PNG stream under the JPEG name")
-        << Record(png) << QStringLiteral("SOI (FFD8) в начале, первые байты: 89 50 4E 47");
-    QTest::newRow("truncated: EOI missing")
-        << Record(jpeg.chopped(2)) << QStringLiteral("нет маркера EOI (FFD9) в конце");
-    QTest::newRow("truncated inside the scan data")
-        << Record(jpeg.first(scanData + 3)) << QStringLiteral("кончился внутри данных развёртки");
-    QTest::newRow("truncated inside a segment")
-        << Record(jpeg.first(dqt + 20)) << QStringLiteral("сегмент FFDB на смещении");
-    QTest::newRow("segment length running past the end")
-        << Record(Patched(jpeg, app0 + 2, {0xFF, 0xFF}))
-        << QStringLiteral("сегмент FFE0 на смещении %1 длиной 65535 выходит за конец потока")
-               .arg(app0);
-    QTest::newRow("segment length below 2")
-        << Record(Patched(jpeg, app0 + 2, {0x00, 0x01})) << QStringLiteral("длина 1 меньше 2");
-    QTest::newRow("byte where a marker belongs")
-        << Record(Inserted(jpeg, 2, Bytes({0x00})))
-        << QStringLiteral("на смещении 2 байт 00 вместо маркера");
-    QTest::newRow("data after EOI")
-        << Record(jpeg + Bytes({0x00, 0x00})) << QStringLiteral("после него ещё 2 байт");
-    QTest::newRow("EOI before any scan")
-        << Record(Bytes({0xFF, 0xD8, 0xFF, 0xD9})) << QStringLiteral("раньше первой развёртки SOS");
-    QTest::newRow("second SOI") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD8})))
-                                << QStringLiteral("второй маркер SOI");
-    QTest::newRow("restart marker outside a scan") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xD0})))
-                                                   << QStringLiteral("маркер перезапуска FFD0");
-    QTest::newRow("reserved marker") << Record(Inserted(jpeg, 2, Bytes({0xFF, 0xC8, 0x00, 0x02})))
-                                     << QStringLiteral("FFC8 на смещении 2");
-
-    // The frame
-    QTest::newRow("progressive frame") << Record(progressive) << QStringLiteral("кадр FFC2");
-    QTest::newRow("two frames") << Record(Inserted(jpeg, sos, sofSegment))
-                                << QStringLiteral("второй SOF");
-    QTest::newRow("12-bit samples")
-        << Record(Patched(jpeg, sof + 4, {12})) << QStringLiteral("точность 12 бит");
-    QTest::newRow("height 0") << Record(Patched(jpeg, sof + 5, {0, 0}))
-                              << QStringLiteral("размер 24x0");
-    QTest::newRow("width 0") << Record(Patched(jpeg, sof + 7, {0, 0}))
-                             << QStringLiteral("размер 0x16");
-    QTest::newRow("width 4097") << Record(Patched(jpeg, sof + 7, {0x10, 0x01}))
-                                << QStringLiteral("размер 4097x16");
-    QTest::newRow("two components")
-        << Record(Patched(jpeg, sof + 9, {2})) << QStringLiteral("компонентов 2, нужно 1 или 3");
-    QTest::newRow("frame length off by one")
-        << Record(Patched(jpeg, sof + 3, {0x12}))
-        << QStringLiteral("длина сегмента 18, при 3 компонентах нужна 17");
-    QTest::newRow("sampling factor 5") << Record(Patched(jpeg, sof + 11, {0x52}))
-                                       << QStringLiteral("компонент 1: дискретизация 5x2");
-    QTest::newRow("sampling not a whole factor")
-        << Record(Patched(jpeg, sof + 11, {0x32, 0, 2, 0x21}))
-        << QStringLiteral("компонента 2 (2x1) не делит");
-    QTest::newRow("repeated component id")
-        << Record(Patched(jpeg, sof + 13, {1})) << QStringLiteral("номер компонента 1 повторяется");
-
-    // The tables
-    QTest::newRow("quantisation table cut short")
-        << Record(Patched(jpeg, dqt + 3, {0x42})) << QStringLiteral("таблица 0 обрезана");
-    QTest::newRow("Huffman table overfull")
-        << Record(Patched(jpeg, dht + 5, {2})) << QStringLiteral("кодов длины 1 больше");
-    QTest::newRow("Huffman DC symbol above 15")
-        << Record(Patched(jpeg, dht + 21, {16})) << QStringLiteral("символ 16 больше 15");
-    QTest::newRow("restart interval of wrong length")
-        << Record(Inserted(jpeg, sos, Bytes({0xFF, 0xDD, 0x00, 0x05, 0, 0, 0})))
-        << QStringLiteral("DRI");
-    QTest::newRow("undefined quantisation table")
-        << Record(Patched(jpeg, sof + 12, {3}))
-        << QStringLiteral("таблица квантования 3 не определена");
-    QTest::newRow("undefined Huffman table")
-        << Record(Patched(Patched(jpeg, sof + 1, {0xC1}), sos + 6, {0x22}))
-        << QStringLiteral("таблица Хаффмана DC 2 или AC 2 не определена");
-    QTest::newRow("Huffman table 2 in a baseline frame")
-        << Record(Patched(jpeg, sos + 6, {0x22})) << QStringLiteral("допустимо 0..1");
-
-    // The scans
-    QTest::newRow("scan before the frame")
-        << Record(Patched(jpeg, sof + 1, {0xE5})) << QStringLiteral("развёртка раньше кадра SOF");
-    QTest::newRow("scan of an unknown component")
-        << Record(Patched(jpeg, sos + 5, {9})) << QStringLiteral("компонент 9 не описан в кадре");
-    QTest::newRow("component twice in a scan")
-        << Record(Patched(jpeg, sos + 7, {1})) << QStringLiteral("компонент 1 уже закодирован");
-    QTest::newRow("not sequential: Se = 0")
-        << Record(Patched(jpeg, sos + 12, {0})) << QStringLiteral("Se=0");
-    QTest::newRow("scan without entropy data") << Record(jpeg.first(scanData) + Bytes({0xFF, 0xD9}))
-                                               << QStringLiteral("сразу идёт маркер FFD9");
-    QTest::newRow("component never scanned")
-        << Record(jpeg.first(sos) + Bytes({0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 0, 63, 0})
-                  + jpeg.mid(scanData))
-        << QStringLiteral("компонент 2 не встречается ни в одной развёртке");
+        << Record(Patched(jpeg, 1, {0xD9})) << kUnreadable;
+    QTest::newRow("PNG stream under the JPEG name") << Record(png) << kUnreadable;
+    QTest::newRow("EOI before any scan") << Record(Bytes({0xFF, 0xD8, 0xFF, 0xD9})) << kUnreadable;
+    QTest::newRow("damaged header: cut inside a segment")
+        << Record(jpeg.first(dqt + 20)) << kUnreadable;
+    QTest::newRow("damaged header: segment length past the end")
+        << Record(Patched(jpeg, app0 + 2, {0xFF, 0xFF})) << kUnreadable;
+    QTest::newRow("damaged header: frame length off by one")
+        << Record(Patched(jpeg, sof + 3, {0x12})) << kUnreadable;
+    QTest::newRow("damaged header: width 0")
+        << Record(Patched(jpeg, sof + 7, {0, 0})) << kUnreadable;
+    QTest::newRow("12-bit samples") << Record(Patched(jpeg, sof + 4, {12})) << kUnreadable;
 }
 
 void TestPicture::record_rejected()
@@ -491,8 +403,9 @@ void TestPicture::record_rejected()
     QFAIL("the record was accepted");
 }
 
-// Whatever the point a record is cut at, and whether or not L follows the
-// cut, the reader must refuse it, and never read beyond the bytes it has.
+// Whatever the point a record is cut at, the reader must refuse it, and
+// never read beyond the bytes it has; and with L following the cut, so must
+// Qt's reader wherever the cut leaves the stream without its first scan.
 void TestPicture::record_everyCutRejected()
 {
     const QByteArray jpeg = Encode(Grey(8, 8), 50);
@@ -501,7 +414,7 @@ void TestPicture::record_everyCutRejected()
         const QByteArray piece = whole.first(cut);
         QVERIFY_THROWS_EXCEPTION(EPictureError, ReadPictureRecord(piece));
     }
-    for (qsizetype cut = 0; cut < jpeg.size(); ++cut)
+    for (qsizetype cut = 0; cut < SegmentAt(jpeg, 0xDA); ++cut)
         QVERIFY_THROWS_EXCEPTION(EPictureError, ReadPictureRecord(Record(jpeg.first(cut))));
 }
 
@@ -642,7 +555,7 @@ void TestPicture::box_pictureProperty()
     const QString path = QStringLiteral(":/fixtures/small.picture");
     QFile resource(path);
     QVERIFY(resource.open(QIODevice::ReadOnly));
-    const TPictureRecord expected = ReadPictureRecord(resource.readAll());
+    const QImage expected = QImage::fromData(ReadPictureRecord(resource.readAll()), "JPEG");
 
     TImage box;
     QVERIFY(box.setProperty("Picture", path));
@@ -651,7 +564,7 @@ void TestPicture::box_pictureProperty()
     QCOMPARE(box.DecodeCount(), 0);
     box.grab();
     QCOMPARE(box.DecodeCount(), 1);
-    QCOMPARE(box.Decoded().size(), QSize(expected.Width, expected.Height));
+    QCOMPARE(box.Decoded().size(), expected.size());
 
     const QString missing = QStringLiteral(":/fixtures/missing.picture");
     try {
@@ -671,8 +584,7 @@ void TestPicture::box_pictureProperty()
         QFAIL("a damaged record was accepted");
     } catch (const EPictureError &error) {
         const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(QStringLiteral("раньше первой развёртки"))
-                     && message.contains(damaged.fileName()),
+        QVERIFY2(message.contains(kUnreadable) && message.contains(damaged.fileName()),
                  qPrintable(message));
     }
     QCOMPARE(box.Picture(), path);

@@ -11,16 +11,18 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 // Each test gets the program as it is right after start-up: a fresh main
 // window (which takes the secondary windows with it) and null references.
-inline void StartProgram()
+// Arguments, if any, go to the main window's constructor after its owner.
+template <class... Args> void StartProgram(Args &&...arguments)
 {
     delete Form1;
     Form1 = nullptr;
     Form2 = nullptr;
     Form4 = nullptr;
-    Application->CreateForm(Form1);
+    Application->CreateForm(Form1, std::forward<Args>(arguments)...);
 }
 
 // A point in a control's bottom-right corner: a click there must count too.
@@ -30,9 +32,9 @@ inline QPoint Corner(QWidget *w)
 }
 
 // Shows the main window as the event loop does at start-up.
-inline bool ShowProgram()
+template <class... Args> bool ShowProgram(Args &&...arguments)
 {
-    StartProgram();
+    StartProgram(std::forward<Args>(arguments)...);
     Form1->show();
     Form1->activateWindow();
     return QTest::qWaitForWindowActive(Form1);

@@ -83,22 +83,6 @@ private slots:
         QCOMPARE(Form4->Image1->geometry(), QRect(64, 96, 169, 193));
     }
 
-    void oneInstanceAndBroughtForward()
-    {
-        EnterCode(HiddenCode);
-        TForm4 *about = Form4;
-        EnterCode(HiddenCode);
-        QCOMPARE(Form4, about);
-        about->move(100, 120);
-        about->close();
-        QVERIFY(!about->isVisible());
-        EnterCode(HiddenCode);
-        QCOMPARE(Form4, about);
-        QVERIFY(about->isVisible());
-        QCOMPARE(about->pos(), QPoint(100, 120));
-        QCOMPARE(Form1->findChildren<TForm4 *>().size(), 1);
-    }
-
     void decodedOnceAcrossPaintsAndOpenings()
     {
         EnterCode(HiddenCode);

@@ -4,6 +4,28 @@
 
 #include <QClipboard>
 
+namespace {
+
+// Draws 6 and 7 by turns: every multiplication problem is 7*8, so that texts
+// built around "56" really test the exact comparison.
+class TSevenTimesEight final : public TRandomGenerator
+{
+public:
+    std::int32_t Random(std::int32_t /*n*/) override
+    {
+        m_second = !m_second;
+        return m_second ? 6 : 7;
+    }
+    void Randomize() override { }
+
+private:
+    bool m_second = false;
+};
+
+TSevenTimesEight g_sevenTimesEight;
+
+} // namespace
+
 class TestHostileInput : public QObject
 {
     Q_OBJECT
@@ -11,11 +33,7 @@ class TestHostileInput : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(ShowProgram());
-        // Wait for a problem whose answer is 56, so that texts built around
-        // "56" really test the exact comparison.
-        for (int i = 0; i < 20000 && Form1->Label2->text() != QStringLiteral("7*8=?"); ++i)
-            Form1->Button1->Click();
+        QVERIFY(ShowProgram(g_sevenTimesEight));
         QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
     }
     void cleanupTestCase() { StopProgram(); }
@@ -38,7 +56,7 @@ private slots:
     void pastedTextIsAWrongAnswer()
     {
         QFETCH(QString, text);
-        // Keep the problem at 7*8: reset the counts, never re-draw.
+        // Zero the counts; the problem stays.
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
 
@@ -59,10 +77,6 @@ private slots:
         QCoreApplication::processEvents();
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Form1->Session().AnswerCount(), 2);
-
-        // Back to 7*8 for the next row.
-        for (int i = 0; i < 20000 && Form1->Label2->text() != QStringLiteral("7*8=?"); ++i)
-            Form1->Button1->Click();
         QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
     }
 

@@ -1,6 +1,7 @@
 // How the program's windows come and go: on-demand opening, closing,
 // minimising together, and a window whose building fails.
 #include "testapp.h"
+#include "tmenuitem.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,6 +32,26 @@ protected:
 };
 
 TFragileForm *FragileForm = nullptr;
+
+// A menu item's handler that fails.
+class TFailingHandler : public QObject
+{
+public:
+    void Run(QObject * /*Sender*/) { throw std::runtime_error("Не удалось выполнить команду"); }
+};
+
+// Opens a secondary window as the learner does: Properties from the menu,
+// About by the hidden code.
+TForm *OpenSecondary(bool about)
+{
+    if (!about) {
+        Form1->N3->trigger();
+        return Form2;
+    }
+    Form1->Edit1->setText(HiddenCode);
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    return Form4;
+}
 
 QList<QWidget *> VisibleWindows()
 {
@@ -109,32 +130,71 @@ private slots:
         QCOMPARE(Form1->findChildren<TForm *>().size(), 0);
     }
 
-    void closingASecondaryOnlyHidesIt()
+    void errorInAMenuItemsHandlerIsReported()
     {
-        Form1->N3->trigger();
-        TForm2 *properties = Form2;
+        // Connected as the program connects its own menu items: the error is
+        // shown while the handler runs, and the program goes on.
+        QAction *item = Form1->N1->addAction(QStringLiteral("failing"));
+        TFailingHandler handler;
+        ConnectMenuItem(item, &handler, &TFailingHandler::Run);
+        TMessageBoxCatcher catcher;
+        item->trigger();
+        QCOMPARE(catcher.Count(), 1);
+        QCOMPARE(catcher.Text(), QStringLiteral("Не удалось выполнить команду"));
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        properties->close();
-        QVERIFY(!properties->isVisible());
-        QCOMPARE(Form2, properties);
-        QVERIFY(Form1->isVisible());
         QCOMPARE(Form1->Session().AnswerCount(), 1);
     }
 
-    void exitWithSecondariesOpenEndsAtOnce_data()
+    void aSecondaryIsOneWindowThatClosingOnlyHides_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("Свойства") << false;
+        QTest::newRow("О разработчике") << true;
+    }
+    void aSecondaryIsOneWindowThatClosingOnlyHides()
+    {
+        QFETCH(bool, about);
+        TForm *window = OpenSecondary(about);
+        QVERIFY(window != nullptr && window->isVisible());
+        // Asked for again while open, the same window comes forward.
+        QCOMPARE(OpenSecondary(about), window);
+        QCOMPARE(Form1->findChildren<TForm *>().size(), 1);
+        // The quiz goes on meanwhile.
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
+
+        window->move(300, 200);
+        window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(about ? static_cast<TForm *>(Form4) : Form2, window);
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->Session().AnswerCount(), 1);
+
+        QCOMPARE(OpenSecondary(about), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->pos(), QPoint(300, 200));
+        QCOMPARE(Form1->findChildren<TForm *>().size(), 1);
+    }
+
+    void exitEndsAtOnce_data()
     {
         QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("Выход") << true;
-        QTest::newRow("close") << false;
+        QTest::addColumn<bool>("secondaries");
+        QTest::newRow("Выход") << true << false;
+        QTest::newRow("close") << false << false;
+        QTest::newRow("Выход, secondaries open") << true << true;
+        QTest::newRow("close, secondaries open") << false << true;
     }
-    void exitWithSecondariesOpenEndsAtOnce()
+    void exitEndsAtOnce()
     {
         QFETCH(bool, fromMenu);
-        Form1->N3->trigger();
-        Form1->Edit1->setText(HiddenCode);
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        QVERIFY(Form2->isVisible());
-        QVERIFY(Form4 != nullptr && Form4->isVisible());
+        QFETCH(bool, secondaries);
+        if (secondaries) {
+            OpenSecondary(false);
+            OpenSecondary(true);
+            QVERIFY(Form2->isVisible());
+            QVERIFY(Form4 != nullptr && Form4->isVisible());
+        }
         if (fromMenu)
             QTimer::singleShot(0, Form1->N4, &QAction::trigger);
         else
@@ -151,17 +211,27 @@ private slots:
         QVERIFY(properties.isNull());
     }
 
+    void minimisingTakesTheVisibleSecondariesAlong_data()
+    {
+        QTest::addColumn<bool>("aboutClosed");
+        QTest::newRow("Свойства open") << false;
+        QTest::newRow("Свойства open, О разработчике closed") << true;
+    }
     void minimisingTakesTheVisibleSecondariesAlong()
     {
-        Form1->N3->trigger();
-        Form1->Edit1->setText(HiddenCode);
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        Form4->close(); // a hidden one must stay hidden on restore
+        QFETCH(bool, aboutClosed);
+        TForm *properties = OpenSecondary(false);
+        if (aboutClosed) {
+            OpenSecondary(true);
+            Form4->close(); // a hidden one must stay hidden on restore
+        }
         Form1->showMinimized();
-        QTRY_VERIFY(!Form2->isVisible());
+        QTRY_VERIFY(!properties->isVisible());
         Form1->showNormal();
-        QTRY_VERIFY(Form2->isVisible());
-        QVERIFY(!Form4->isVisible());
+        QTRY_VERIFY(properties->isVisible());
+        QCOMPARE(Form2, properties);
+        if (aboutClosed)
+            QVERIFY(!Form4->isVisible());
     }
 };
 

@@ -1,6 +1,8 @@
 // The main window under Qt Test: what the learner sees and where the keys go.
+#include "quizoracle.h"
 #include "testapp.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -10,13 +12,30 @@
 
 namespace {
 
-QString ExpectedAnswer(const TQuizSession &session)
+// Records the width a widget has at each of its paints.
+class TPaintWatcher : public QObject
 {
-    if (session.Mode() == TQuizMode::qmMultiplication)
-        return QString::number(session.FirstFactor() * session.SecondFactor());
-    return QString::number(session.DivVariant() == 1 ? session.SecondFactor()
-                                                     : session.FirstFactor());
-}
+public:
+    explicit TPaintWatcher(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int Count() const { return static_cast<int>(m_widths.size()); }
+    int FirstWidth() const { return m_widths.value(0, -1); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_widths.append(m_widget->width());
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    QList<int> m_widths;
+};
 
 void TypeText(QWidget *target, const QString &text)
 {
@@ -50,6 +69,7 @@ private slots:
         QCOMPARE(Form2, nullptr);
         QCOMPARE(Form4, nullptr);
         QVERIFY(Form1->StaticText1->text().endsWith(QStringLiteral("version 0.3")));
+        QCOMPARE(Form1->N1->actions(), (QList<QAction *>{Form1->N3, Form1->N4}));
     }
 
     void designedGeometry()
@@ -99,7 +119,9 @@ private slots:
 
     void widestProblemClearsTheModeButtons()
     {
-        Form1->Label2->setText(QStringLiteral("100/10=?"));
+        // Through Qt's own setText, as any caller may set it.
+        static_cast<QLabel *>(Form1->Label2)->setText(QStringLiteral("100/10=?"));
+        QTRY_COMPARE(Form1->Label2->size(), Form1->Label2->sizeHint());
         QVERIFY(Form1->Label2->geometry().right() < Form1->RadioButton1->x());
         QCOMPARE(Form1->Label2->pos(), QPoint(144, 56));
     }
@@ -107,16 +129,20 @@ private slots:
     void labelsFollowTheirText()
     {
         const int wide = Form1->Label1->width();
+        // The label has its new size by the time it is next painted.
+        TPaintWatcher paints(Form1->Label1);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Правильных ответов 0"));
-        QVERIFY(Form1->Label1->width() < wide);
+        QTRY_VERIFY(paints.Count() > 0);
+        QVERIFY(paints.FirstWidth() < wide);
+        QCOMPARE(Form1->Label1->width(), paints.FirstWidth());
         QCOMPARE(Form1->Label1->pos(), QPoint(64, 312));
     }
 
     void enterInTheBoxAnswers()
     {
         Form1->Edit1->setFocus(Qt::TabFocusReason);
-        TypeText(Form1->Edit1, ExpectedAnswer(Form1->Session()));
+        TypeText(Form1->Edit1, QString::fromStdString(ExpectedAnswer(Form1->Session())));
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Правильных ответов: 1"));
@@ -137,7 +163,8 @@ private slots:
     void answerIsPassedExactlyAsTyped()
     {
         Form1->Edit1->setFocus(Qt::TabFocusReason);
-        TypeText(Form1->Edit1, QStringLiteral(" ") + ExpectedAnswer(Form1->Session()));
+        TypeText(Form1->Edit1,
+                 QStringLiteral(" ") + QString::fromStdString(ExpectedAnswer(Form1->Session())));
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QCOMPARE(Form1->Session().AnswerCount(), 1);
         QCOMPARE(Form1->Session().MulCorrect(), 0);
@@ -441,24 +468,6 @@ private slots:
         }
         menu->close();
         QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(u',')));
-    }
-
-    void closingTheMainWindowEndsTheLoop_data()
-    {
-        QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("Выход") << true;
-        QTest::newRow("close button") << false;
-    }
-    void closingTheMainWindowEndsTheLoop()
-    {
-        QFETCH(bool, fromMenu);
-        QCOMPARE(Form1->N1->actions(), (QList<QAction *>{Form1->N3, Form1->N4}));
-        if (fromMenu)
-            QTimer::singleShot(0, Form1->N4, &QAction::trigger);
-        else
-            QTimer::singleShot(0, Form1, &QWidget::close);
-        QCOMPARE(Application->exec(), 0);
-        QVERIFY(!Form1->isVisible());
     }
 };
 

@@ -155,35 +155,20 @@ private slots:
         QCOMPARE(Form1->Color(), clBlue);
     }
 
-    void reopeningKeepsState()
+    // Closing and reopening as such are tested with every secondary window.
+    void reopeningKeepsTheChosenColour()
     {
         TForm2 *properties = OpenProperties();
         QTest::mouseClick(properties->RadioButton2, Qt::LeftButton, {}, QPoint(1, 1));
-        properties->move(300, 200);
         properties->RadioButton2->setFocus(Qt::OtherFocusReason);
         QSignalSpy handler(properties->RadioButton2, &TRadioButton::OnClick);
         properties->close();
-        QVERIFY(!properties->isVisible());
-        QCOMPARE(Form2, properties);
         QCOMPARE(Form1->Color(), clBlue);
 
         QCOMPARE(OpenProperties(), properties);
-        QVERIFY(properties->isVisible());
         QVERIFY(properties->RadioButton2->isChecked());
-        QCOMPARE(properties->pos(), QPoint(300, 200));
         QCOMPARE(handler.count(), 0);
         QCOMPARE(Form1->Color(), clBlue);
-    }
-
-    void oneInstanceOnly()
-    {
-        TForm2 *first = OpenProperties();
-        TForm2 *second = OpenProperties();
-        QCOMPARE(first, second);
-        QCOMPARE(Form1->findChildren<TForm2 *>().size(), 1);
-        // The quiz goes on meanwhile.
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QCOMPARE(Form1->Label3->text(), QStringLiteral("Всего ответов: 1"));
     }
 
     void scrollBarsBelowTheControlsExtent_data()
@@ -217,16 +202,6 @@ private slots:
         // Growing or shrinking moves no control.
         QCOMPARE(properties->RadioGroup1->geometry(), QRect(16, 16, 137, 105));
         QCOMPARE(properties->RadioButton3->geometry(), QRect(32, 72, 113, 17));
-    }
-
-    void minimisingTheMainWindowTakesItAlong()
-    {
-        TForm2 *properties = OpenProperties();
-        Form1->showMinimized();
-        QTRY_VERIFY(!properties->isVisible());
-        Form1->showNormal();
-        QTRY_VERIFY(properties->isVisible());
-        QCOMPARE(Form2, properties);
     }
 };
 

@@ -1,19 +1,10 @@
 #pragma once
 
+#include "randomgenerator.h"
+
 #include <cstdint>
 #include <functional>
 #include <random>
-
-// The program's one pseudo-random integer generator.
-class TRandomGenerator
-{
-public:
-    virtual ~TRandomGenerator() = default;
-    // An integer uniformly distributed over 0..n-1 (n >= 1).
-    virtual std::int32_t Random(std::int32_t n) = 0;
-    // Reseed from the current reading of a high-resolution clock.
-    virtual void Randomize() = 0;
-};
 
 // Mersenne Twister seeded from a clock reading. The clock is a parameter so a
 // test can hold it still and see that a reseed restarts the sequence.
