@@ -3,7 +3,6 @@
 #include "Unit2.h"
 #include "Unit4.h"
 #include "random.h"
-#include "tmenuitem.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -19,10 +18,6 @@ TForm1::TForm1(QWidget *Owner, TRandomGenerator &Random)
 void TForm1::BuildLayout()
 {
     setupUi(this);
-    // Connected here, not in the layout, so that their handlers' errors are
-    // reported as the controls' are.
-    ConnectMenuItem(N3, this, &TForm1::N3Click);
-    ConnectMenuItem(N4, this, &TForm1::N4Click);
 }
 
 void TForm1::ShowQuizTexts()

@@ -5,6 +5,7 @@
 #include "focusnavigator.h"
 #include "tapplication.h"
 #include "tlabel.h"
+#include "tmenuitem.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -75,6 +76,7 @@ void TForm::AdoptLayout()
     for (TLabel *label : findChildren<TLabel *>())
         label->adjustSize();
     AdoptNavigation();
+    ConnectMenuItems(this);
     AdoptAnchors();
     AdoptScrolling();
     AdoptGeometry();

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "eventguard.h"
+class QAction;
+class QObject;
 
-#include <QAction>
-#include <QObject>
+// A menu item names its handler in the layout, as the OnClick property of
+// the item: a slot of the form that takes the item as Sender. The handler
+// runs as a button's does: an error escaping it is shown in the standard
+// error message box right here and never unwinds through Qt's menu code.
+// (uic builds menu items as plain QActions, so the binding cannot live in
+// a class of our own.)
+void ConnectMenuItem(QAction *item, QObject *receiver);
 
-// Connects a menu item to its handler, a member of the form (or any other
-// receiver) that takes the item as Sender. The handler runs as a
-// button's does: an error escaping it is shown in the standard error message
-// box right here and never unwinds through Qt's menu code.
-template <class Receiver>
-void ConnectMenuItem(QAction *item, Receiver *receiver, void (Receiver::*handler)(QObject *Sender))
-{
-    QObject::connect(item, &QAction::triggered, receiver, [item, receiver, handler] {
-        RunEventHandler([&] { (receiver->*handler)(item); });
-    });
-}
+// Connects every menu item of the form that names a handler.
+void ConnectMenuItems(QObject *form);

@@ -36,7 +36,9 @@ TFragileForm *FragileForm = nullptr;
 // A menu item's handler that fails.
 class TFailingHandler : public QObject
 {
-public:
+    Q_OBJECT
+
+public slots:
     void Run(QObject * /*Sender*/) { throw std::runtime_error("Не удалось выполнить команду"); }
 };
 
@@ -135,14 +137,23 @@ private slots:
         // Connected as the program connects its own menu items: the error is
         // shown while the handler runs, and the program goes on.
         QAction *item = Form1->N1->addAction(QStringLiteral("failing"));
+        item->setProperty("OnClick", QStringLiteral("Run"));
         TFailingHandler handler;
-        ConnectMenuItem(item, &handler, &TFailingHandler::Run);
+        ConnectMenuItem(item, &handler);
         TMessageBoxCatcher catcher;
         item->trigger();
         QCOMPARE(catcher.Count(), 1);
         QCOMPARE(catcher.Text(), QStringLiteral("Не удалось выполнить команду"));
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Form1->Session().AnswerCount(), 1);
+    }
+
+    void aMenuItemNamingAMissingHandlerCannotBeBuilt()
+    {
+        QAction item;
+        item.setProperty("OnClick", QStringLiteral("NoSuchClick"));
+        TFailingHandler handler;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ConnectMenuItem(&item, &handler));
     }
 
     void aSecondaryIsOneWindowThatClosingOnlyHides_data()
