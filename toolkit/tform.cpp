@@ -5,18 +5,51 @@
 #include "focusnavigator.h"
 #include "tapplication.h"
 #include "tlabel.h"
+#include "x11desktop.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How long a size the window manager set waits before the fixed border
+// answers it: long enough for the window manager's own state change (a
+// maximise announced after its new size) to arrive first.
+constexpr int FixedSizeDelayMs = 150;
+
+// How long a secondary window waits for its frame before its outer size is
+// taken as its client size (no window manager, or one that never reports a
+// frame).
+constexpr int FrameWaitMs = 500;
+
+} // namespace
 
 TForm::TForm(QWidget *Owner)
     : QMainWindow(Owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_fixedSizeCheck = new QTimer(this);
+    m_fixedSizeCheck->setSingleShot(true);
+    m_fixedSizeCheck->setInterval(FixedSizeDelayMs);
+    connect(m_fixedSizeCheck, &QTimer::timeout, this, &TForm::RestoreFixedSize);
+    m_outerSizeFallback = new QTimer(this);
+    m_outerSizeFallback->setSingleShot(true);
+    m_outerSizeFallback->setInterval(FrameWaitMs);
+    connect(m_outerSizeFallback, &QTimer::timeout, this, [this] {
+        if (!m_outerSizePending || !isVisible())
+            return;
+        m_outerSizePending = false;
+        const QMargins frame
+            = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        resize(m_outerWidth - frame.left() - frame.right(),
+               m_outerHeight - frame.top() - frame.bottom());
+    });
 }
 
 TForm::~TForm() = default;
@@ -151,11 +184,24 @@ void TForm::AdoptGeometry()
         const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
         resize(m_clientWidth, m_clientHeight + menuHeight);
     }
-    if (m_borderStyle == QLatin1String("bsSingle"))
+    if (m_borderStyle == QLatin1String("bsSingle")) {
+        m_fixedSize = size();
+        // A lower limit only: every window manager tried offers maximising
+        // only to a window it may resize.
         setMinimumSize(size());
+    }
     m_outerSizePending = m_outerWidth > 0 && m_outerHeight > 0;
     if (m_left >= 0 && m_top >= 0)
-        move(m_left, m_top); // move() places the outer frame, as designed
+        move(FromScreenPixels(QPoint(m_left, m_top))); // move() places the outer frame, as designed
+}
+
+QPoint TForm::FromScreenPixels(QPoint position) const
+{
+    // The designed place is in the screen's own pixels at any density; Qt
+    // places windows in device-independent ones.
+    const QScreen *where = screen();
+    const qreal ratio = where != nullptr ? where->devicePixelRatio() : 1.0;
+    return QPoint(qRound(position.x() / ratio), qRound(position.y() / ratio));
 }
 
 void TForm::ApplyOuterSize()
@@ -163,31 +209,77 @@ void TForm::ApplyOuterSize()
     if (!m_outerSizePending || windowHandle() == nullptr)
         return;
     const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return; // the window manager has not framed the window yet
+    if (frame.isNull()) {
+        // Not framed yet, or never framed: wait a little, then take the
+        // outer size as it is.
+        if (!X11Desktop::WindowManagerRunning())
+            m_outerSizeFallback->start(0);
+        else if (!m_outerSizeFallback->isActive())
+            m_outerSizeFallback->start();
+        return;
+    }
     m_outerSizePending = false;
+    m_outerSizeFallback->stop();
     resize(m_outerWidth - frame.left() - frame.right(),
            m_outerHeight - frame.top() - frame.bottom());
 }
 
-void TForm::KeepFixedSize()
+void TForm::KeepFixedSize(bool fromWindowManager)
 {
     // A fixed border: the window may be maximised, but in its normal state it
     // keeps the designed size whatever the edges are dragged to.
     if (m_borderStyle != QLatin1String("bsSingle") || !m_built)
         return;
-    if (windowState() != Qt::WindowNoState)
-        return;
-    if (size() == minimumSize()) {
-        m_refusedSize = QSize();
+    if (size() == m_fixedSize) {
+        m_refusedRequests = 0;
         return;
     }
-    // A window manager that insists on its size (a tiling one) gets it
-    // after one attempt, rather than an endless tug of war.
-    if (size() == m_refusedSize)
+    if (windowState() != Qt::WindowNoState)
         return;
-    m_refusedSize = size();
-    resize(minimumSize());
+    if (fromWindowManager) {
+        // Answered once the window manager is done: it ignores size
+        // requests during its own interactive resize, and some announce a
+        // maximise only after the maximised size.
+        m_fixedSizeCheck->start();
+        return;
+    }
+    AskForFixedSize();
+}
+
+void TForm::RestoreFixedSize()
+{
+    if (windowState() != Qt::WindowNoState || !isVisible())
+        return;
+    if (X11Desktop::PointerButtonHeld()) {
+        m_fixedSizeCheck->start(); // the user is still dragging an edge
+        return;
+    }
+    const QSize onServer = X11Desktop::ServerSize(windowHandle());
+    const QSize wanted(qRound(m_fixedSize.width() * devicePixelRatio()),
+                       qRound(m_fixedSize.height() * devicePixelRatio()));
+    if (onServer.isValid() ? onServer == wanted : size() == m_fixedSize)
+        return;
+    AskForFixedSize();
+}
+
+void TForm::AskForFixedSize()
+{
+    // A window manager that insists on its size (a tiling one) gets it
+    // after two attempts, rather than an endless tug of war.
+    if (m_refusedRequests >= 2)
+        return;
+    ++m_refusedRequests;
+    if (X11Desktop::IsActive()) {
+        // Asked of the X server directly, so that Qt does not assume the
+        // size granted before the window manager has answered: a refused
+        // request would leave part of the window unpainted.
+        X11Desktop::RequestServerSize(windowHandle(),
+                                      QSize(qRound(m_fixedSize.width() * devicePixelRatio()),
+                                            qRound(m_fixedSize.height() * devicePixelRatio())));
+        m_fixedSizeCheck->start();
+        return;
+    }
+    resize(m_fixedSize);
 }
 
 void TForm::FollowBottomAnchors()
@@ -213,13 +305,19 @@ bool TForm::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
-    case QEvent::Move:
     case QEvent::Show:
+        // Before the window is mapped: a secondary window gets no task bar
+        // entry of its own, yet stays a top-level window of its own.
+        if (!event->spontaneous() && parentWidget() != nullptr)
+            X11Desktop::SkipTaskbar(windowHandle());
+        ApplyOuterSize();
+        break;
+    case QEvent::Move:
     case QEvent::Expose:
         ApplyOuterSize();
         break;
     case QEvent::Resize:
-        KeepFixedSize();
+        KeepFixedSize(event->spontaneous());
         break;
     default:
         break;
@@ -241,8 +339,10 @@ void TForm::changeEvent(QEvent *event)
 void TForm::MinimizeOwnedWindows()
 {
     for (TForm *owned : findChildren<TForm *>(Qt::FindDirectChildrenOnly)) {
-        if (owned->isVisible()) {
-            m_hiddenWithMinimize.append(owned);
+        if (owned->isVisible() && !owned->isMinimized()) {
+            // The outer position is kept here: some window managers report
+            // a withdrawn window at its frame's origin.
+            m_hiddenWithMinimize.append({owned, owned->pos()});
             owned->hide();
         }
     }
@@ -254,9 +354,10 @@ void TForm::RestoreOwnedWindows()
         return;
     const auto owned = std::exchange(m_hiddenWithMinimize, {});
     // Shown again without taking the activation away from the main window.
-    for (const auto &window : owned) {
+    for (const auto &[window, position] : owned) {
         if (!window)
             continue;
+        window->move(position);
         const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_ShowWithoutActivating, true);
         window->show();
