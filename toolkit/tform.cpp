@@ -28,6 +28,11 @@ constexpr int FixedSizeDelayMs = 150;
 // frame).
 constexpr int FrameWaitMs = 500;
 
+// How long after showing the secondary windows again the main window asks
+// for the activation back: after their mapping, which some window managers
+// answer with a focus change of their own.
+constexpr int RestoreActivationDelayMs = 100;
+
 } // namespace
 
 TForm::TForm(QWidget *Owner)
@@ -358,14 +363,18 @@ void TForm::RestoreOwnedWindows()
         if (!window)
             continue;
         window->move(position);
-        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        // Qt reads the attribute into the window only when it creates it;
+        // the window's own property is what it reads on each mapping (a
+        // user time of 0, so that the window manager gives no focus).
+        QWindow *handle = window->windowHandle();
+        const QVariant quiet = handle->property("_q_showWithoutActivating");
+        handle->setProperty("_q_showWithoutActivating", true);
         window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        handle->setProperty("_q_showWithoutActivating", quiet);
     }
     // Once the window manager has mapped them again, the main window that
     // the user restored is the active one.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(RestoreActivationDelayMs, this, [this] {
         raise();
         activateWindow();
     });

@@ -77,10 +77,23 @@ def edit_point(desk, main_window):
     return x + 112 + 150, y + height - 166 - 10
 
 
+def steady_screenshot(desk, box):
+    """A screenshot once the area box has stopped changing (the first paint is done)."""
+    shots = [desk.screenshot()]
+
+    def steady():
+        time.sleep(0.2)
+        shots.append(desk.screenshot())
+        return desk.same_area(shots[-2], shots[-1], box)
+
+    wait_for(steady, 5, what="the window's painting to settle")
+    return shots[-1]
+
+
 def drag_corner_changes_nothing(desk, main_window, normal):
     fx, fy, fw, fh = desk.frame_geometry(main_window)
     client = desk.client_geometry(main_window)
-    before = desk.screenshot()
+    before = steady_screenshot(desk, client)
     # Just inside the frame's bottom-right corner (or the client's, where
     # the frame has no border to grab).
     left, right, top, bottom = desk.frame_extents(main_window)
