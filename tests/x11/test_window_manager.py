@@ -4,8 +4,8 @@ maximised, the answer box that follows the bottom, either window in front,
 minimising together, every close path, and a silent standard error.
 
 Usage: test_window_manager.py PROGRAM [DESKTOP]; the desktop is also taken
-from DRILL_WM (see xharness). On weston (Xwayland) only the start-up and the
-placement are checked: it draws no frame that xdotool can drag, and its
+from DRILL_WM (see xharness). On weston (Xwayland) only the start-up is checked:
+Xwayland passes none of xdotool's pointer moves or keys to a client, and its
 screen cannot be read back."""
 
 import sys
@@ -129,11 +129,27 @@ def bring_in_front(desk, window, point):
              what=f"window {window} active and in front")
 
 
+def check_start_up_on_xwayland(desk, program, main_window):
+    # Found by xdotool: the program chose X although WAYLAND_DISPLAY is set.
+    assert desk.client_geometry(main_window)[2] == 499
+    # Xwayland takes neither xdotool's pointer moves nor its keys to a
+    # client, and its window manager takes no close request from wmctrl,
+    # so the check ends here.
+    print("main window", desk.client_geometry(main_window))
+    program.terminate()
+    program.wait(10)
+    assert desk.stderr_of(program) == "", desk.stderr_of(program)
+    print("ok: started on X through Xwayland")
+
+
 def main():
     with desktop(window_manager=DESKTOP) as desk:
         wm = desk.window_manager
         program = desk.start_program(PROGRAM)
         main_window = desk.find_window(MAIN, 15)
+        if wm in WAYLAND_COMPOSITORS:
+            check_start_up_on_xwayland(desk, program, main_window)
+            return
         wait_for(lambda: desk.frame_geometry(main_window)[:2] == MAIN_PLACE, 5,
                  what=f"main window at {MAIN_PLACE}, last {desk.frame_geometry(main_window)}")
         normal = desk.frame_geometry(main_window)
@@ -142,16 +158,6 @@ def main():
         print(f"{wm}: main frame {normal}, client {client}")
         desk.run("xdotool", "windowactivate", "--sync", main_window)
         wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
-
-        if wm in WAYLAND_COMPOSITORS:
-            properties = open_properties(desk, main_window)
-            settled(desk, properties, PROPERTIES_FRAME, "Properties")
-            about = open_about(desk, main_window)
-            settled(desk, about, ABOUT_FRAME, "About")
-            desk.end_program(program, main_window)
-            assert desk.stderr_of(program) == "", desk.stderr_of(program)
-            print("ok: started on X through Xwayland, every window at its designed place and size")
-            return
 
         drag_corner_changes_nothing(desk, main_window, normal)
         print("dragging the corner changed nothing")
