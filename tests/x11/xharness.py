@@ -274,7 +274,7 @@ def desktop(width=1280, height=1024, window_manager=True, xresources=None):
             number = _free_display()
             display = f":{number}"
             server = subprocess.Popen(
-                ["Xvfb", display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-br"],
+                ["Xvfb", display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-br", "-noreset"],
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
             )
@@ -284,7 +284,7 @@ def desktop(width=1280, height=1024, window_manager=True, xresources=None):
         wait_for(lambda: session.run("xdpyinfo", check=False).returncode == 0, 20, what="X server")
         _start_session_bus(session, runtime)
         if xresources:
-            session.run("xrdb", "-merge", input=xresources)
+            session.run("xrdb", "-nocpp", "-merge", input=xresources)
         if wm in WINDOW_MANAGERS:
             _start_window_manager(session, wm)
         yield session

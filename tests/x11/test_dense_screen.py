@@ -1,0 +1,50 @@
+"""A dense screen (Xft.dpi 144, so Qt scales by 1.5) on a larger X screen:
+the windows open at their designed places in the screen's own pixels, and
+their sizes grow with the scale."""
+
+import sys
+
+from xharness import desktop, wait_for
+
+PROGRAM = sys.argv[1]
+SCALE = 1.5
+
+
+def scaled(pixels):
+    return round(pixels * SCALE)
+
+
+def main():
+    with desktop(width=2560, height=1600, xresources="Xft.dpi: 144\n") as desk:
+        program = desk.start_program(PROGRAM)
+        main_window = desk.find_window("Тренажер таблицы умножния")
+        frame = wait_for(lambda: g if (g := desk.frame_geometry(main_window))[:2] == (609, 144) else None, 5,
+                         what=f"main window at 609,144, last {desk.frame_geometry(main_window)}")
+        client = desk.client_geometry(main_window)
+        print("main frame", frame, "client", client)
+        assert abs(client[2] - scaled(499)) <= 1, f"client width {client[2]}, not {scaled(499)}"
+        assert client[3] > scaled(363), f"client height {client[3]} not scaled"
+
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
+        desk.run("xdotool", "key", "--delay", "40", "Tab", "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
+        about = desk.find_window("^О разработчике$")
+        # 653,251 is no whole number of device-independent pixels at 1.5:
+        # Qt's rounding leaves the frame at most one screen pixel off.
+        def near_designed_place():
+            g = desk.frame_geometry(about)
+            return g if abs(g[0] - 653) <= 1 and abs(g[1] - 251) <= 1 else None
+
+        about_frame = wait_for(near_designed_place, 5, what=f"About at 653,251, last {desk.frame_geometry(about)}")
+        print("About frame", about_frame)
+        # The outer size is the designed one, scaled; the frame's own pixels are not.
+        assert abs(about_frame[2] - scaled(329)) <= 3 and abs(about_frame[3] - scaled(357)) <= 3, about_frame
+
+        desk.end_program(program, main_window)
+        errors = desk.stderr_of(program)
+        assert errors == "", f"standard error: {errors!r}"
+        print("ok: designed places in screen pixels, sizes scaled by 1.5")
+
+
+if __name__ == "__main__":
+    main()
