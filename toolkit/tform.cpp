@@ -251,6 +251,20 @@ void TForm::KeepFixedSize(bool fromWindowManager)
     AskForFixedSize();
 }
 
+void TForm::RememberFixedPlace()
+{
+    // Where the window stands in its designed size: a window manager that
+    // enlarges it also shifts it to keep it on the screen, or moves the
+    // dragged left or top edge; both go back with the size.
+    if (m_borderStyle != QLatin1String("bsSingle") || !isVisible())
+        return;
+    if (windowState() == Qt::WindowNoState && size() == m_fixedSize
+        && !m_fixedSizeCheck->isActive()) {
+        m_fixedPlace = pos();
+        m_fixedPlaceKnown = true;
+    }
+}
+
 void TForm::RestoreFixedSize()
 {
     if (windowState() != Qt::WindowNoState || !isVisible())
@@ -262,8 +276,11 @@ void TForm::RestoreFixedSize()
     const QSize onServer = X11Desktop::ServerSize(windowHandle());
     const QSize wanted(qRound(m_fixedSize.width() * devicePixelRatio()),
                        qRound(m_fixedSize.height() * devicePixelRatio()));
-    if (onServer.isValid() ? onServer == wanted : size() == m_fixedSize)
+    if (onServer.isValid() ? onServer == wanted : size() == m_fixedSize) {
+        if (m_fixedPlaceKnown && pos() != m_fixedPlace)
+            move(m_fixedPlace);
         return;
+    }
     AskForFixedSize();
 }
 
@@ -318,6 +335,9 @@ bool TForm::event(QEvent *event)
         ApplyOuterSize();
         break;
     case QEvent::Move:
+        RememberFixedPlace();
+        ApplyOuterSize();
+        break;
     case QEvent::Expose:
         ApplyOuterSize();
         break;

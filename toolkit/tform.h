@@ -109,6 +109,7 @@ private:
     void KeepFixedSize(bool fromWindowManager);
     void RestoreFixedSize();
     void AskForFixedSize();
+    void RememberFixedPlace();
     QPoint FromScreenPixels(QPoint position) const;
     void FollowBottomAnchors();
     void MinimizeOwnedWindows();
@@ -126,6 +127,8 @@ private:
     bool m_autoScroll = false;
     bool m_outerSizePending = false;
     QSize m_fixedSize;
+    QPoint m_fixedPlace;
+    bool m_fixedPlaceKnown = false;
     int m_refusedRequests = 0;
     QTimer *m_fixedSizeCheck = nullptr;
     QTimer *m_outerSizeFallback = nullptr;

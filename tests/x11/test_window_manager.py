@@ -110,17 +110,39 @@ def drag_corner_changes_nothing(desk, main_window, normal):
              what="main window painted as before the drag")
 
 
+def double_click_caption(desk, window):
+    fx, fy, fw, _ = desk.frame_geometry(window)
+    _, _, top, _ = desk.frame_extents(window)
+    desk.run("xdotool", "mousemove", "--sync", str(fx + fw // 2), str(fy + max(top // 2, 3)),
+             "click", "--repeat", "2", "--delay", "80", "1")
+
+
 def maximise_and_restore(desk, main_window, normal):
+    """By a double click on the caption, as every one of these desktops maximises by default."""
     wid = main_window
-    desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
+    double_click_caption(desk, wid)
     wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 5, what="maximised state")
     wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size")
     time.sleep(0.5)  # past the fixed border's answer
     assert desk.client_geometry(wid)[3] > 600, "maximised window shrank back"
     wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box at the bottom")
-    desk.run("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
+    double_click_caption(desk, wid)
     settled(desk, wid, normal, "restored main window")
     wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box back")
+    # The same through a pager's request.
+    desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
+    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size by wmctrl")
+    time.sleep(0.5)
+    assert "MAXIMIZED_VERT" in desk.net_wm_state(wid) and desk.client_geometry(wid)[3] > 600
+    desk.run("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
+    settled(desk, wid, normal, "main window restored by wmctrl")
+
+
+def refuses_another_size(desk, main_window, normal):
+    """A size asked for from outside does not stick, nor does the window move."""
+    desk.run("xdotool", "windowsize", "--sync", main_window, "700", "500", check=False)
+    time.sleep(0.3)
+    settled(desk, main_window, normal, "main window after a request for 700x500")
 
 
 def bring_in_front(desk, window, point):
@@ -161,8 +183,10 @@ def main():
 
         drag_corner_changes_nothing(desk, main_window, normal)
         print("dragging the corner changed nothing")
+        refuses_another_size(desk, main_window, normal)
+        print("a request for another size changed nothing")
         maximise_and_restore(desk, main_window, normal)
-        print("maximised and restored, the answer box following the bottom")
+        print("maximised and restored (caption double click, wmctrl), the answer box following the bottom")
 
         properties = open_properties(desk, main_window)
         settled(desk, properties, PROPERTIES_FRAME, "Properties")
