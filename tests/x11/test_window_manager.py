@@ -90,24 +90,35 @@ def steady_screenshot(desk, box):
     return shots[-1]
 
 
-def drag_corner_changes_nothing(desk, main_window, normal):
+def drag_corner_changes_nothing(desk, main_window, normal, corner):
+    """Grabs the frame's corner ("bottom-right" or "top-left") and drags it outwards by 100,100."""
     fx, fy, fw, fh = desk.frame_geometry(main_window)
     client = desk.client_geometry(main_window)
     before = steady_screenshot(desk, client)
-    # Just inside the frame's bottom-right corner (or the client's, where
-    # the frame has no border to grab).
+    # Just inside the frame's corner, or where the frame draws no border
+    # (mutter), just outside it, where the window manager's invisible
+    # border takes the grab.
     left, right, top, bottom = desk.frame_extents(main_window)
-    cx, cy = fx + fw - 1 - min(right, 2), fy + fh - 1 - min(bottom, 2)
+    if corner == "bottom-right":
+        cx = fx + fw - 1 - min(right, 2) if right else fx + fw + 3
+        cy = fy + fh - 1 - min(bottom, 2) if bottom else fy + fh + 3
+        direction = 1
+    else:
+        cx = fx + min(left, 2) if left else fx - 4
+        cy = fy + min(top, 2) if top else fy - 4
+        direction = -1
     desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
     for step in range(1, 11):
-        desk.run("xdotool", "mousemove", "--sync", str(cx + 10 * step), str(cy + 10 * step))
+        desk.run("xdotool", "mousemove", "--sync", str(cx + direction * 10 * step), str(cy + direction * 10 * step))
         time.sleep(0.03)
+    held = desk.client_geometry(main_window)
     desk.run("xdotool", "mouseup", "1")
+    # The window manager let the edge move: otherwise the drag proved nothing.
+    assert held[2:] != client[2:], f"the {corner} drag did not resize the window: {held}"
     desk.run("xdotool", "mousemove", "--sync", "5", "1000")
-    settled(desk, main_window, normal, "main window after the drag")
-    box = (client[0], client[1], client[2], client[3])
-    wait_for(lambda: desk.same_area(before, desk.screenshot(), box), 5,
-             what="main window painted as before the drag")
+    settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
+    wait_for(lambda: desk.same_area(before, desk.screenshot(), client), 5,
+             what=f"main window painted as before dragging its {corner} corner")
 
 
 def double_click_caption(desk, window):
@@ -181,8 +192,9 @@ def main():
         desk.run("xdotool", "windowactivate", "--sync", main_window)
         wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
 
-        drag_corner_changes_nothing(desk, main_window, normal)
-        print("dragging the corner changed nothing")
+        for corner in ("bottom-right", "top-left"):
+            drag_corner_changes_nothing(desk, main_window, normal, corner)
+        print("dragging either corner changed nothing, the window fully painted")
         refuses_another_size(desk, main_window, normal)
         print("a request for another size changed nothing")
         maximise_and_restore(desk, main_window, normal)
