@@ -15,7 +15,7 @@ test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imag
 strace libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \
 desktop-file-utils appstream dpkg-dev lintian fakeroot file \
 dbus dbus-x11 at-spi2-core python3-pyatspi \
-wmctrl xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-style-breeze \
+wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-style-breeze \
 marco mate-settings-daemon-common weston xwayland qt6-wayland"
 
 case "$profile" in

@@ -336,10 +336,13 @@ bool TForm::event(QEvent *event)
         break;
     case QEvent::Move:
         RememberFixedPlace();
-        ApplyOuterSize();
-        break;
+        [[fallthrough]];
     case QEvent::Expose:
         ApplyOuterSize();
+        // Without a frame Qt knows of, it has only the window manager's
+        // word for the window's place.
+        if (windowHandle() != nullptr && windowHandle()->frameMargins().isNull())
+            X11Desktop::CorrectReportedPosition(windowHandle());
         break;
     case QEvent::Resize:
         KeepFixedSize(event->spontaneous());

@@ -125,4 +125,40 @@ void RequestServerSize(QWindow *window, QSize size)
     xcb_flush(connection);
 }
 
+void CorrectReportedPosition(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr
+        || !window->isVisible())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    xcb_translate_coordinates_reply_t *where = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t *size
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (where != nullptr && size != nullptr) {
+        const qreal ratio = window->devicePixelRatio();
+        const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
+        if (believed != QPoint(where->dst_x, where->dst_y)) {
+            // The same event a window manager sends after a move: the
+            // place in root coordinates.
+            xcb_configure_notify_event_t event{};
+            event.response_type = XCB_CONFIGURE_NOTIFY;
+            event.event = id;
+            event.window = id;
+            event.x = where->dst_x;
+            event.y = where->dst_y;
+            event.width = size->width;
+            event.height = size->height;
+            event.border_width = size->border_width;
+            xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&event));
+            xcb_flush(connection);
+        }
+    }
+    std::free(where);
+    std::free(size);
+}
+
 } // namespace X11Desktop

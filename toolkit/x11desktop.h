@@ -30,4 +30,10 @@ QSize ServerSize(QWindow *window);
 // granted before the window manager has answered.
 void RequestServerSize(QWindow *window, QSize size);
 
+// Where a window manager has reported a wrong place for the window (a
+// synthetic ConfigureNotify, which Qt trusts, at its frame's origin, or
+// none at all), tells Qt the place the X server knows, so that menus and
+// other pop-ups open beside the window and not off it.
+void CorrectReportedPosition(QWindow *window);
+
 } // namespace X11Desktop
