@@ -54,6 +54,7 @@ TForm::TForm(QWidget *Owner)
             = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
         resize(m_outerWidth - frame.left() - frame.right(),
                m_outerHeight - frame.top() - frame.bottom());
+        PlaceExactly();
     });
 }
 
@@ -227,6 +228,19 @@ void TForm::ApplyOuterSize()
     m_outerSizeFallback->stop();
     resize(m_outerWidth - frame.left() - frame.right(),
            m_outerHeight - frame.top() - frame.bottom());
+    PlaceExactly();
+}
+
+void TForm::PlaceExactly()
+{
+    // Once mapped, the first time, after any size of its own: exactly at
+    // the designed screen pixels, which Qt's own placement misses by one
+    // at some densities.
+    if (m_placed || m_left < 0 || m_top < 0)
+        return;
+    m_placed = true;
+    windowHandle()->removeEventFilter(this);
+    X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
 }
 
 void TForm::KeepFixedSize(bool fromWindowManager)
@@ -318,6 +332,15 @@ void TForm::FollowBottomAnchors()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placed
+        && windowHandle()->isExposed()) {
+        // Once mapped and framed, the first time: exactly the designed
+        // screen pixels, which Qt's own placement misses by one at some
+        // densities.
+        m_placed = true;
+        windowHandle()->removeEventFilter(this);
+        X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FollowBottomAnchors();
     return QMainWindow::eventFilter(watched, event);
@@ -332,6 +355,8 @@ bool TForm::event(QEvent *event)
         // entry of its own, yet stays a top-level window of its own.
         if (!event->spontaneous() && parentWidget() != nullptr)
             X11Desktop::SkipTaskbar(windowHandle());
+        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr)
+            windowHandle()->installEventFilter(this);
         ApplyOuterSize();
         break;
     case QEvent::Move:

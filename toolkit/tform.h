@@ -110,6 +110,7 @@ private:
     void RestoreFixedSize();
     void AskForFixedSize();
     void RememberFixedPlace();
+    void PlaceExactly();
     QPoint FromScreenPixels(QPoint position) const;
     void FollowBottomAnchors();
     void MinimizeOwnedWindows();
@@ -129,6 +130,7 @@ private:
     QSize m_fixedSize;
     QPoint m_fixedPlace;
     bool m_fixedPlaceKnown = false;
+    bool m_placed = false;
     int m_refusedRequests = 0;
     QTimer *m_fixedSizeCheck = nullptr;
     QTimer *m_outerSizeFallback = nullptr;

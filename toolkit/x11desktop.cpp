@@ -99,6 +99,47 @@ void SkipTaskbar(QWindow *window)
     xcb_flush(connection);
 }
 
+void PlaceFrameAt(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+
+    // How the window manager reads a requested place: the frame's corner
+    // (north-west gravity, what Qt asks for a frame's place) or the
+    // client's own (static gravity, beside the frame's left and top).
+    constexpr uint32_t GravityFlag = 1U << 9;
+    constexpr uint32_t StaticGravity = 10;
+    bool staticGravity = false;
+    xcb_get_property_reply_t *hints
+        = xcb_get_property_reply(connection,
+                                 xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                                  XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                                 nullptr);
+    if (hints != nullptr && xcb_get_property_value_length(hints) >= 18 * 4) {
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(hints));
+        staticGravity = (values[0] & GravityFlag) != 0 && values[17] == StaticGravity;
+    }
+    std::free(hints);
+    QPoint requested = screenPixels;
+    if (staticGravity) {
+        const xcb_atom_t extentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
+        xcb_get_property_reply_t *extents = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        if (extents != nullptr && xcb_get_property_value_length(extents) >= 16) {
+            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
+            requested += QPoint(int(values[0]), int(values[2]));
+        }
+        std::free(extents);
+    }
+    const uint32_t values[]
+        = {static_cast<uint32_t>(requested.x()), static_cast<uint32_t>(requested.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
 QSize ServerSize(QWindow *window)
 {
     xcb_connection_t *connection = Connection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 
 class QWindow;
@@ -21,6 +22,11 @@ bool WindowManagerRunning();
 
 // Asks the task bar not to list the window; set before the window is mapped.
 void SkipTaskbar(QWindow *window);
+
+// Moves a mapped window so that its outer frame's top-left corner is at a
+// place in screen pixels. Qt itself places in device-independent pixels
+// only, which miss some screen pixels at a fractional density.
+void PlaceFrameAt(QWindow *window, QPoint screenPixels);
 
 // The client window's size on the X server, in screen pixels, whatever Qt
 // last assumed; an invalid size where it cannot be read.

@@ -29,13 +29,8 @@ def main():
         wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
         desk.run("xdotool", "key", "--delay", "40", "Tab", "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
         about = desk.find_window("^О разработчике$")
-        # 653,251 is no whole number of device-independent pixels at 1.5:
-        # Qt's rounding leaves the frame at most one screen pixel off.
-        def near_designed_place():
-            g = desk.frame_geometry(about)
-            return g if abs(g[0] - 653) <= 1 and abs(g[1] - 251) <= 1 else None
-
-        about_frame = wait_for(near_designed_place, 5, what=f"About at 653,251, last {desk.frame_geometry(about)}")
+        about_frame = wait_for(lambda: g if (g := desk.frame_geometry(about))[:2] == (653, 251) else None, 5,
+                               what=f"About at 653,251, last {desk.frame_geometry(about)}")
         print("About frame", about_frame)
         # The outer size is the designed one, scaled; the frame's own pixels are not.
         assert abs(about_frame[2] - scaled(329)) <= 3 and abs(about_frame[3] - scaled(357)) <= 3, about_frame
