@@ -1,13 +1,17 @@
-"""A dense screen (Xft.dpi 144, so Qt scales by 1.5) on a larger X screen:
-the windows open at their designed places in the screen's own pixels, and
-their sizes grow with the scale."""
+"""A dense screen on a larger X screen, either through the desktop's
+`Xft.dpi: 144` (Qt scales by 1.5) or with QT_SCALE_FACTOR=2: the windows
+open at their designed places in the screen's own pixels, and their sizes
+grow with the scale.
+
+Usage: test_dense_screen.py PROGRAM [xft-dpi-144|scale-factor-2]"""
 
 import sys
 
 from xharness import desktop, wait_for
 
 PROGRAM = sys.argv[1]
-SCALE = 1.5
+MODE = sys.argv[2] if len(sys.argv) > 2 else "xft-dpi-144"
+SCALE = {"xft-dpi-144": 1.5, "scale-factor-2": 2.0}[MODE]
 
 
 def scaled(pixels):
@@ -15,8 +19,12 @@ def scaled(pixels):
 
 
 def main():
-    with desktop(width=2560, height=1600, xresources="Xft.dpi: 144\n") as desk:
-        program = desk.start_program(PROGRAM)
+    resources = "Xft.dpi: 144\n" if MODE == "xft-dpi-144" else None
+    with desktop(width=2560, height=1600, xresources=resources) as desk:
+        env = dict(desk.env)
+        if MODE == "scale-factor-2":
+            env["QT_SCALE_FACTOR"] = "2"
+        program = desk.start_program(PROGRAM, env=env)
         main_window = desk.find_window("Тренажер таблицы умножния")
         frame = wait_for(lambda: g if (g := desk.frame_geometry(main_window))[:2] == (609, 144) else None, 5,
                          what=f"main window at 609,144, last {desk.frame_geometry(main_window)}")
@@ -38,7 +46,7 @@ def main():
         desk.end_program(program, main_window)
         errors = desk.stderr_of(program)
         assert errors == "", f"standard error: {errors!r}"
-        print("ok: designed places in screen pixels, sizes scaled by 1.5")
+        print(f"ok: designed places in screen pixels, sizes scaled by {SCALE}")
 
 
 if __name__ == "__main__":
