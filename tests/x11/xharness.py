@@ -34,15 +34,6 @@ WAYLAND_COMPOSITORS = ("weston",)
 ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 
 
-def _free_display():
-    for number in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(
-            f"/tmp/.X{number}-lock"
-        ):
-            return number
-    raise RuntimeError("no free X display number")
-
-
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -271,14 +262,22 @@ def desktop(width=1280, height=1024, window_manager=True, xresources=None):
         else:
             if shutil.which("Xvfb") is None:
                 raise RuntimeError("Xvfb is missing; run scripts/install-deps.sh test")
-            number = _free_display()
-            display = f":{number}"
+            # Xvfb picks a free display number itself and tells it through
+            # a pipe: no race with other servers starting at the same time.
+            read_end, write_end = os.pipe()
             server = subprocess.Popen(
-                ["Xvfb", display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-br", "-noreset"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp", "-br", "-noreset"],
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
+                pass_fds=(write_end,),
             )
-            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, what="Xvfb")
+            os.close(write_end)
+            with os.fdopen(read_end) as announced:
+                number = announced.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            display = f":{number}"
         session.display = display
         env["DISPLAY"] = display
         wait_for(lambda: session.run("xdpyinfo", check=False).returncode == 0, 20, what="X server")
