@@ -233,9 +233,10 @@ void TForm::ApplyOuterSize()
 
 void TForm::PlaceExactly()
 {
-    // Once mapped, the first time, after any size of its own: exactly at
-    // the designed screen pixels, which Qt's own placement misses by one
-    // at some densities.
+    // Once mapped and framed, the first time, after any size of its own
+    // (Qt's resize asks for its own idea of the place again): exactly at the
+    // designed screen pixels, which Qt's placement misses by one at some
+    // densities.
     if (m_placed || m_left < 0 || m_top < 0)
         return;
     m_placed = true;
@@ -332,15 +333,9 @@ void TForm::FollowBottomAnchors()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placed
-        && windowHandle()->isExposed()) {
-        // Once mapped and framed, the first time: exactly the designed
-        // screen pixels, which Qt's own placement misses by one at some
-        // densities.
-        m_placed = true;
-        windowHandle()->removeEventFilter(this);
-        X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
-    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()
+        && !m_outerSizePending)
+        PlaceExactly();
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FollowBottomAnchors();
     return QMainWindow::eventFilter(watched, event);
