@@ -2,18 +2,22 @@
 # Installs what building, running and testing the program needs on Debian 12.
 # Usage: scripts/install-deps.sh [run|test|artwork]
 #   run     - what building and starting the program needs (default)
-#   test    - additionally Xvfb, a window manager, benchmarks, fuzzing and packaging tools
+#   test    - additionally Xvfb, the window managers the tests run under (openbox,
+#             xfwm4, mutter, kwin_x11, marco, weston with Xwayland), benchmarks,
+#             fuzzing and packaging tools
 #   artwork - what the scripts that draw the icon and the About picture need
 set -eu
 
 profile="${1:-run}"
 
 run_pkgs="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
-qt6-translations-l10n libgl-dev fonts-paratype"
+qt6-translations-l10n libgl-dev libxcb1-dev fonts-paratype"
 test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick \
 strace xclip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \
 desktop-file-utils appstream dpkg-dev lintian fakeroot file \
-dbus dbus-x11 at-spi2-core python3-pyatspi"
+dbus dbus-x11 at-spi2-core python3-pyatspi \
+wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-style-breeze \
+marco mate-settings-daemon-common weston xwayland qt6-wayland"
 artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in

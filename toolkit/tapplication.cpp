@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "designfont.h"
+#include "platformchoice.h"
 #include "tform.h"
 
 #include <QIcon>
@@ -43,7 +44,7 @@ QIcon ProgramIcon()
 } // namespace
 
 TApplication::TApplication()
-    : QApplication(g_argc, g_argv)
+    : QApplication((PreferX11WhereBothExist(), g_argc), g_argv) // the platform is chosen first
 {
     Application = this;
     UseFallbackFontForQtTexts();

@@ -6,18 +6,57 @@
 #include "tapplication.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
+#include "x11desktop.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How long a size the window manager set waits before the fixed border
+// answers it: long enough for the window manager's own state change (a
+// maximise announced after its new size) to arrive first.
+constexpr int FixedSizeDelayMs = 150;
+
+// How long a secondary window waits for its frame before its outer size is
+// taken as its client size (no window manager, or one that never reports a
+// frame).
+constexpr int FrameWaitMs = 500;
+
+// How long after showing the secondary windows again the main window asks
+// for the activation back: after their mapping, which some window managers
+// answer with a focus change of their own.
+constexpr int RestoreActivationDelayMs = 100;
+
+} // namespace
 
 TForm::TForm(QWidget *Owner)
     : QMainWindow(Owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_fixedSizeCheck = new QTimer(this);
+    m_fixedSizeCheck->setSingleShot(true);
+    m_fixedSizeCheck->setInterval(FixedSizeDelayMs);
+    connect(m_fixedSizeCheck, &QTimer::timeout, this, &TForm::RestoreFixedSize);
+    m_outerSizeFallback = new QTimer(this);
+    m_outerSizeFallback->setSingleShot(true);
+    m_outerSizeFallback->setInterval(FrameWaitMs);
+    connect(m_outerSizeFallback, &QTimer::timeout, this, [this] {
+        if (!m_outerSizePending || !isVisible())
+            return;
+        m_outerSizePending = false;
+        const QMargins frame
+            = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        resize(m_outerWidth - frame.left() - frame.right(),
+               m_outerHeight - frame.top() - frame.bottom());
+        PlaceExactly();
+    });
 }
 
 TForm::~TForm() = default;
@@ -152,11 +191,24 @@ void TForm::AdoptGeometry()
         const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
         resize(m_clientWidth, m_clientHeight + menuHeight);
     }
-    if (m_borderStyle == QLatin1String("bsSingle"))
+    if (m_borderStyle == QLatin1String("bsSingle")) {
+        m_fixedSize = size();
+        // A lower limit only: every window manager tried offers maximising
+        // only to a window it may resize.
         setMinimumSize(size());
+    }
     m_outerSizePending = m_outerWidth > 0 && m_outerHeight > 0;
     if (m_left >= 0 && m_top >= 0)
-        move(m_left, m_top); // move() places the outer frame, as designed
+        move(FromScreenPixels(QPoint(m_left, m_top))); // move() places the outer frame, as designed
+}
+
+QPoint TForm::FromScreenPixels(QPoint position) const
+{
+    // The designed place is in the screen's own pixels at any density; Qt
+    // places windows in device-independent ones.
+    const QScreen *where = screen();
+    const qreal ratio = where != nullptr ? where->devicePixelRatio() : 1.0;
+    return QPoint(qRound(position.x() / ratio), qRound(position.y() / ratio));
 }
 
 void TForm::ApplyOuterSize()
@@ -164,31 +216,108 @@ void TForm::ApplyOuterSize()
     if (!m_outerSizePending || windowHandle() == nullptr)
         return;
     const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return; // the window manager has not framed the window yet
+    if (frame.isNull()) {
+        // Not framed yet, or never framed: wait a little, then take the
+        // outer size as it is.
+        if (!X11Desktop::WindowManagerRunning())
+            m_outerSizeFallback->start(0);
+        else if (!m_outerSizeFallback->isActive())
+            m_outerSizeFallback->start();
+        return;
+    }
     m_outerSizePending = false;
+    m_outerSizeFallback->stop();
     resize(m_outerWidth - frame.left() - frame.right(),
            m_outerHeight - frame.top() - frame.bottom());
+    PlaceExactly();
 }
 
-void TForm::KeepFixedSize()
+void TForm::PlaceExactly()
+{
+    // Once mapped and framed, the first time, after any size of its own
+    // (Qt's resize asks for its own idea of the place again): exactly at the
+    // designed screen pixels, which Qt's placement misses by one at some
+    // densities.
+    if (m_placed || m_left < 0 || m_top < 0)
+        return;
+    m_placed = true;
+    windowHandle()->removeEventFilter(this);
+    X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
+}
+
+void TForm::KeepFixedSize(bool fromWindowManager)
 {
     // A fixed border: the window may be maximised, but in its normal state it
     // keeps the designed size whatever the edges are dragged to.
     if (m_borderStyle != QLatin1String("bsSingle") || !m_built)
         return;
-    if (windowState() != Qt::WindowNoState)
-        return;
-    if (size() == minimumSize()) {
-        m_refusedSize = QSize();
+    if (size() == m_fixedSize) {
+        m_refusedRequests = 0;
         return;
     }
-    // A window manager that insists on its size (a tiling one) gets it
-    // after one attempt, rather than an endless tug of war.
-    if (size() == m_refusedSize)
+    if (windowState() != Qt::WindowNoState)
         return;
-    m_refusedSize = size();
-    resize(minimumSize());
+    if (fromWindowManager) {
+        // Answered once the window manager is done: it ignores size
+        // requests during its own interactive resize, and some announce a
+        // maximise only after the maximised size.
+        m_fixedSizeCheck->start();
+        return;
+    }
+    AskForFixedSize();
+}
+
+void TForm::RememberFixedPlace()
+{
+    // Where the window stands in its designed size: a window manager that
+    // enlarges it also shifts it to keep it on the screen, or moves the
+    // dragged left or top edge; both go back with the size.
+    if (m_borderStyle != QLatin1String("bsSingle") || !isVisible())
+        return;
+    if (windowState() == Qt::WindowNoState && size() == m_fixedSize
+        && !m_fixedSizeCheck->isActive()) {
+        m_fixedPlace = pos();
+        m_fixedPlaceKnown = true;
+    }
+}
+
+void TForm::RestoreFixedSize()
+{
+    if (windowState() != Qt::WindowNoState || !isVisible())
+        return;
+    if (X11Desktop::PointerButtonHeld()) {
+        m_fixedSizeCheck->start(); // the user is still dragging an edge
+        return;
+    }
+    const QSize onServer = X11Desktop::ServerSize(windowHandle());
+    const QSize wanted(qRound(m_fixedSize.width() * devicePixelRatio()),
+                       qRound(m_fixedSize.height() * devicePixelRatio()));
+    if (onServer.isValid() ? onServer == wanted : size() == m_fixedSize) {
+        if (m_fixedPlaceKnown && pos() != m_fixedPlace)
+            move(m_fixedPlace);
+        return;
+    }
+    AskForFixedSize();
+}
+
+void TForm::AskForFixedSize()
+{
+    // A window manager that insists on its size (a tiling one) gets it
+    // after two attempts, rather than an endless tug of war.
+    if (m_refusedRequests >= 2)
+        return;
+    ++m_refusedRequests;
+    if (X11Desktop::IsActive()) {
+        // Asked of the X server directly, so that Qt does not assume the
+        // size granted before the window manager has answered: a refused
+        // request would leave part of the window unpainted.
+        X11Desktop::RequestServerSize(windowHandle(),
+                                      QSize(qRound(m_fixedSize.width() * devicePixelRatio()),
+                                            qRound(m_fixedSize.height() * devicePixelRatio())));
+        m_fixedSizeCheck->start();
+        return;
+    }
+    resize(m_fixedSize);
 }
 
 void TForm::FollowBottomAnchors()
@@ -205,6 +334,9 @@ void TForm::FollowBottomAnchors()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()
+        && !m_outerSizePending)
+        PlaceExactly();
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FollowBottomAnchors();
     return QMainWindow::eventFilter(watched, event);
@@ -214,13 +346,27 @@ bool TForm::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
-    case QEvent::Move:
     case QEvent::Show:
-    case QEvent::Expose:
+        // Before the window is mapped: a secondary window gets no task bar
+        // entry of its own, yet stays a top-level window of its own.
+        if (!event->spontaneous() && parentWidget() != nullptr)
+            X11Desktop::SkipTaskbar(windowHandle());
+        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr)
+            windowHandle()->installEventFilter(this);
         ApplyOuterSize();
         break;
+    case QEvent::Move:
+        RememberFixedPlace();
+        [[fallthrough]];
+    case QEvent::Expose:
+        ApplyOuterSize();
+        // Without a frame Qt knows of, it has only the window manager's
+        // word for the window's place.
+        if (windowHandle() != nullptr && windowHandle()->frameMargins().isNull())
+            X11Desktop::CorrectReportedPosition(windowHandle());
+        break;
     case QEvent::Resize:
-        KeepFixedSize();
+        KeepFixedSize(event->spontaneous());
         break;
     default:
         break;
@@ -242,8 +388,10 @@ void TForm::changeEvent(QEvent *event)
 void TForm::MinimizeOwnedWindows()
 {
     for (TForm *owned : findChildren<TForm *>(Qt::FindDirectChildrenOnly)) {
-        if (owned->isVisible()) {
-            m_hiddenWithMinimize.append(owned);
+        if (owned->isVisible() && !owned->isMinimized()) {
+            // The outer position is kept here: some window managers report
+            // a withdrawn window at its frame's origin.
+            m_hiddenWithMinimize.append({owned, owned->pos()});
             owned->hide();
         }
     }
@@ -255,17 +403,22 @@ void TForm::RestoreOwnedWindows()
         return;
     const auto owned = std::exchange(m_hiddenWithMinimize, {});
     // Shown again without taking the activation away from the main window.
-    for (const auto &window : owned) {
+    for (const auto &[window, position] : owned) {
         if (!window)
             continue;
-        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->move(position);
+        // Qt reads the attribute into the window only when it creates it;
+        // the window's own property is what it reads on each mapping (a
+        // user time of 0, so that the window manager gives no focus).
+        QWindow *handle = window->windowHandle();
+        const QVariant quiet = handle->property("_q_showWithoutActivating");
+        handle->setProperty("_q_showWithoutActivating", true);
         window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        handle->setProperty("_q_showWithoutActivating", quiet);
     }
     // Once the window manager has mapped them again, the main window that
     // the user restored is the active one.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(RestoreActivationDelayMs, this, [this] {
         raise();
         activateWindow();
     });

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QScrollArea;
+class QTimer;
 
 // A top-level window built from its layout. The layout may set, as dynamic
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
@@ -104,7 +105,12 @@ private:
     void AdoptScrolling();
     void AdoptGeometry();
     void ApplyOuterSize();
-    void KeepFixedSize();
+    void KeepFixedSize(bool fromWindowManager);
+    void RestoreFixedSize();
+    void AskForFixedSize();
+    void RememberFixedPlace();
+    void PlaceExactly();
+    QPoint FromScreenPixels(QPoint position) const;
     void FollowBottomAnchors();
     void MinimizeOwnedWindows();
     void RestoreOwnedWindows();
@@ -120,7 +126,13 @@ private:
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
     bool m_outerSizePending = false;
-    QSize m_refusedSize;
+    QSize m_fixedSize;
+    QPoint m_fixedPlace;
+    bool m_fixedPlaceKnown = false;
+    bool m_placed = false;
+    int m_refusedRequests = 0;
+    QTimer *m_fixedSizeCheck = nullptr;
+    QTimer *m_outerSizeFallback = nullptr;
     bool m_built = false;
 
     QScrollArea *m_scrollArea = nullptr;
@@ -129,5 +141,9 @@ private:
         int distance;
     };
     QList<BottomAnchor> m_bottomAnchors;
-    QList<QPointer<TForm>> m_hiddenWithMinimize;
+    struct HiddenWindow {
+        QPointer<TForm> window;
+        QPoint position;
+    };
+    QList<HiddenWindow> m_hiddenWithMinimize;
 };

@@ -1,9 +1,6 @@
 """The program's own binary on a real X server with a window manager."""
 
-import subprocess
 import sys
-import tempfile
-import os
 
 from xharness import desktop, wait_for
 
@@ -14,17 +11,10 @@ def crop_differs(desk, window, before, after, box):
     """True when the window's area box=(x, y, w, h) differs between two screenshots."""
     fx, fy, _, _ = desk.frame_geometry(window)
     x, y, w, h = box
-    crops = []
-    for shot in (before, after):
-        out = shot + ".crop.png"
-        desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{fx + x}+{fy + y}", "+repage", out)
-        crops.append(out)
-    metric = desk.run("/usr/bin/compare", "-metric", "AE", *crops, "null:", check=False)
-    return float(metric.stderr.split()[0]) > 0
+    return not desk.same_area(before, after, (fx + x, fy + y, w, h))
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="drill-x11-")
     with desktop() as desk:
         program = desk.start(PROGRAM)
         window = desk.find_window("Тренажер таблицы умножния")
@@ -38,7 +28,7 @@ def main():
         desk.run("xdotool", "windowactivate", "--sync", window)
         wait_for(lambda: desk.xdotool("getactivewindow") == window, 5, what="activation")
 
-        before = desk.screenshot(os.path.join(work, "before.png"))
+        before = desk.screenshot(desk.work_file("before.png"))
         # Focus starts on "Ответить": Tab to the box, type a wrong answer, Enter.
         desk.run("xdotool", "key", "--delay", "30", "Tab", "0", "Return")
         # The total line changes; the correct line stays at 0.
@@ -46,16 +36,14 @@ def main():
         total_line = (120, frame_top + 284, 220, 30)
         correct_line = (64, frame_top + 314, 240, 28)
         wait_for(
-            lambda: crop_differs(desk, window, before, desk.screenshot(os.path.join(work, "after.png")), total_line),
+            lambda: crop_differs(desk, window, before, desk.screenshot(desk.work_file("after.png")), total_line),
             5,
             what="the total line to change",
         )
-        after = os.path.join(work, "after.png")
+        after = desk.work_file("after.png")
         assert not crop_differs(desk, window, before, after, correct_line), "a wrong answer changed the correct count"
 
-        desk.run("xdotool", "key", "alt+F4")
-        status = program.wait(10)
-        assert status == 0, f"exit status {status}"
+        desk.end_program(program, window)
         print("ok: mapped at the designed place, counted a typed answer, Alt+F4 gave exit status 0")
 
 

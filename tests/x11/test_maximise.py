@@ -2,19 +2,16 @@
 does not stick, the maximise button works, and the answer box stays 166
 pixels above the client area's bottom."""
 
-import os
 import sys
-import tempfile
 
 from xharness import desktop, wait_for
 
 PROGRAM = sys.argv[1]
-WORK = tempfile.mkdtemp(prefix="drill-max-")
 
 
 def answer_box_is_anchored(desk, window, name):
     x, y, width, height = desk.client_geometry(window)
-    shot = desk.screenshot(os.path.join(WORK, name + ".png"))
+    shot = desk.screenshot(desk.work_file(name + ".png"))
     inside = desk.pixel(shot, x + 112 + 80, y + height - 166 - 10)   # within Edit1's 21 rows
     below = desk.pixel(shot, x + 112 + 80, y + height - 166 + 6)     # just under it
     return inside == (255, 255, 255) and below != (255, 255, 255)

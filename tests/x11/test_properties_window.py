@@ -1,25 +1,11 @@
 """The Properties window on a real desktop: where the window manager puts it,
 its scroll bars, and the main window's colour read back from the screen."""
 
-import os
 import sys
-import tempfile
 
 from xharness import desktop, wait_for
 
 PROGRAM = sys.argv[1]
-WORK = tempfile.mkdtemp(prefix="drill-props-")
-
-
-def region(desk, shot, x, y, w, h, name):
-    out = os.path.join(WORK, name)
-    desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
-    return out
-
-
-def same(desk, a, b):
-    metric = desk.run("/usr/bin/compare", "-metric", "AE", a, b, "null:", check=False)
-    return float(metric.stderr.split()[0]) == 0
 
 
 def client_origin(desk, window):
@@ -53,7 +39,7 @@ def main():
                             5, what="outer frame 422,131 363x262")
         print("Properties frame", geometry)
 
-        before = desk.screenshot(os.path.join(WORK, "grey.png"))
+        before = desk.screenshot(desk.work_file("grey.png"))
         px, py = client_origin(desk, props)
         # Points of the main window that the Properties window (422..785) does not cover.
         surface = (mx + 300, my + 40)
@@ -65,23 +51,22 @@ def main():
 
         for name, (bx, by), expected in (("blue", (32, 56), (0, 0, 255)), ("yellow", (32, 72), (255, 255, 0))):
             click(desk, px + bx + 100, py + by + 8)  # far right of the button's rectangle
-            shot_path = os.path.join(WORK, name + ".png")
+            shot_path = desk.work_file(name + ".png")
             wait_for(lambda: desk.pixel(desk.screenshot(shot_path), *surface) == expected, 5,
                      what=f"main window turning {name}")
             for label, reg in (("button", button_region), ("edit", edit_region), ("menu", menu_region)):
-                assert same(desk, region(desk, before, *reg, f"{label}-grey.png"),
-                            region(desk, shot_path, *reg, f"{label}-{name}.png")), f"{label} changed colour ({name})"
+                assert desk.same_area(before, shot_path, reg), f"{label} changed colour ({name})"
             # The Properties window keeps its own background.
             assert desk.pixel(shot_path, px + 200, py + 150) == grey, "Properties window changed colour"
             print(f"{name}: surface {expected}, buttons, box and menu bar unchanged")
 
         click(desk, px + 32 + 100, py + 40 + 8)  # Серый
-        wait_for(lambda: desk.pixel(desk.screenshot(os.path.join(WORK, "grey-again.png")), *surface) == grey, 5,
+        wait_for(lambda: desk.pixel(desk.screenshot(desk.work_file("grey-again.png")), *surface) == grey, 5,
                  what="main window back to grey")
 
         # Shrinking below the frame's extent brings up scroll bars.
         desk.run("xdotool", "windowsize", "--sync", props, "120", "90")
-        shot = desk.screenshot(os.path.join(WORK, "small.png"))
+        shot = desk.screenshot(desk.work_file("small.png"))
         px, py = client_origin(desk, props)
         right_edge = desk.pixel(shot, px + 120 - 5, py + 30)
         bottom_edge = desk.pixel(shot, px + 30, py + 90 - 5)

@@ -52,11 +52,6 @@ def no_display():
               f"{what}: status {result.returncode}, said {result.stderr!r}")
 
 
-def display_lock_pid(desk):
-    with open(f"/tmp/.X{desk.display.lstrip(':')}-lock", encoding="ascii") as lock:
-        return int(lock.read().strip())
-
-
 def server_killed():
     with desktop() as desk:
         # Qt ends the program with exit(1) from the middle of its work, so the
@@ -64,7 +59,7 @@ def server_killed():
         # is leak-checked in the other tests.
         asan = (desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         program, _ = start_program(desk, PROGRAM, {"ASAN_OPTIONS": asan})
-        os.kill(display_lock_pid(desk), signal.SIGKILL)
+        os.kill(desk.server_pid, signal.SIGKILL)
         started = time.monotonic()
         try:
             status = program.wait(10)

@@ -1,0 +1,260 @@
+"""The window rules on one desktop, with real mouse and keyboard events: the
+designed outer places and sizes, the fixed border that can still be
+maximised, the answer box that follows the bottom, either window in front,
+minimising together, every close path, and a silent standard error.
+
+Usage: test_window_manager.py PROGRAM [DESKTOP]; the desktop is also taken
+from DRILL_WM (see xharness). On weston (Xwayland) only the start-up is checked:
+Xwayland passes none of xdotool's pointer moves or keys to a client, and its
+screen cannot be read back."""
+
+import sys
+import time
+
+from xharness import WAYLAND_COMPOSITORS, desktop, wait_for
+
+PROGRAM = sys.argv[1]
+DESKTOP = sys.argv[2] if len(sys.argv) > 2 else True
+MAIN = "Тренажер таблицы умножния"
+PROPERTIES = "^Свойства$"
+ABOUT = "^О разработчике$"
+
+# Outer frames as designed: (left, top, width, height); the main window's
+# size is its client size 499x363 plus the menu bar and the frame.
+MAIN_PLACE = (609, 144)
+PROPERTIES_FRAME = (422, 131, 363, 262)
+ABOUT_FRAME = (653, 251, 329, 357)
+
+
+def click(desk, x, y):
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def settled(desk, window, expected, what, timeout=5):
+    return wait_for(lambda: g if (g := desk.frame_geometry(window)) == expected else None, timeout,
+                    what=f"{what} at {expected}, last {desk.frame_geometry(window)}")
+
+
+def answer_box_is_anchored(desk, window):
+    x, y, _, height = desk.client_geometry(window)
+    shot = desk.screenshot()
+    inside = desk.pixel(shot, x + 112 + 80, y + height - 166 - 10)  # within Edit1's 21 rows
+    below = desk.pixel(shot, x + 112 + 80, y + height - 166 + 6)  # just under it
+    return inside == (255, 255, 255) and below != (255, 255, 255)
+
+
+def stacking(desk):
+    out = desk.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
+    return [hex(int(v, 16)) for v in out.split("#")[1].replace(" ", "").split(",")] if "#" in out else []
+
+
+def on_top(desk, window):
+    order = [w for w in stacking(desk) if w in desk.program_windows]
+    return bool(order) and order[-1] == hex(int(window))
+
+
+def open_properties(desk, main_window):
+    mx, my, _, _ = desk.client_geometry(main_window)
+    click(desk, mx + 22, my + 9)  # Опции
+    for dy in (30, 28, 32, 26, 34):
+        click(desk, mx + 40, my + dy)  # Свойства
+        try:
+            return desk.find_window(PROPERTIES, timeout=2)
+        except AssertionError:
+            click(desk, mx + 22, my + 9)
+    raise AssertionError("the Properties window did not open from the menu")
+
+
+def open_about(desk, main_window):
+    # The hidden code typed into the answer box, then "Обнулить" with Space.
+    click(desk, *edit_point(desk, main_window))
+    desk.run("xdotool", "key", "--delay", "40", "ctrl+a", "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
+    return desk.find_window(ABOUT)
+
+
+def edit_point(desk, main_window):
+    x, y, _, height = desk.client_geometry(main_window)
+    return x + 112 + 150, y + height - 166 - 10
+
+
+def steady_screenshot(desk, box):
+    """A screenshot once the area box has stopped changing (the first paint is done)."""
+    shots = [desk.screenshot()]
+
+    def steady():
+        time.sleep(0.2)
+        shots.append(desk.screenshot())
+        return desk.same_area(shots[-2], shots[-1], box)
+
+    wait_for(steady, 5, what="the window's painting to settle")
+    return shots[-1]
+
+
+def drag_corner_changes_nothing(desk, main_window, normal, corner):
+    """Grabs the frame's corner ("bottom-right" or "top-left") and drags it outwards by 100,100."""
+    fx, fy, fw, fh = desk.frame_geometry(main_window)
+    client = desk.client_geometry(main_window)
+    before = steady_screenshot(desk, client)
+    # Just inside the frame's corner, or where the frame draws no border
+    # (mutter), just outside it, where the window manager's invisible
+    # border takes the grab.
+    left, right, top, bottom = desk.frame_extents(main_window)
+    if corner == "bottom-right":
+        cx = fx + fw - 1 - min(right, 2) if right else fx + fw + 3
+        cy = fy + fh - 1 - min(bottom, 2) if bottom else fy + fh + 3
+        direction = 1
+    else:
+        cx = fx + min(left, 2) if left else fx - 4
+        cy = fy + min(top, 2) if top else fy - 4
+        direction = -1
+    desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
+    for step in range(1, 11):
+        desk.run("xdotool", "mousemove", "--sync", str(cx + direction * 10 * step), str(cy + direction * 10 * step))
+        time.sleep(0.03)
+    held = desk.client_geometry(main_window)
+    desk.run("xdotool", "mouseup", "1")
+    # The window manager let the edge move: otherwise the drag proved nothing.
+    assert held[2:] != client[2:], f"the {corner} drag did not resize the window: {held}"
+    desk.run("xdotool", "mousemove", "--sync", "5", "1000")
+    settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
+    wait_for(lambda: desk.same_area(before, desk.screenshot(), client), 5,
+             what=f"main window painted as before dragging its {corner} corner")
+
+
+def double_click_caption(desk, window):
+    fx, fy, fw, _ = desk.frame_geometry(window)
+    _, _, top, _ = desk.frame_extents(window)
+    desk.run("xdotool", "mousemove", "--sync", str(fx + fw // 2), str(fy + max(top // 2, 3)),
+             "click", "--repeat", "2", "--delay", "80", "1")
+
+
+def maximise_and_restore(desk, main_window, normal):
+    """By a double click on the caption, as every one of these desktops maximises by default."""
+    wid = main_window
+    double_click_caption(desk, wid)
+    wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 5, what="maximised state")
+    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size")
+    time.sleep(0.5)  # past the fixed border's answer
+    assert desk.client_geometry(wid)[3] > 600, "maximised window shrank back"
+    wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box at the bottom")
+    double_click_caption(desk, wid)
+    settled(desk, wid, normal, "restored main window")
+    wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box back")
+    # The same through a pager's request.
+    desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
+    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size by wmctrl")
+    time.sleep(0.5)
+    assert "MAXIMIZED_VERT" in desk.net_wm_state(wid) and desk.client_geometry(wid)[3] > 600
+    desk.run("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
+    settled(desk, wid, normal, "main window restored by wmctrl")
+
+
+def refuses_another_size(desk, main_window, normal):
+    """A size asked for from outside does not stick, nor does the window move."""
+    desk.run("xdotool", "windowsize", "--sync", main_window, "700", "500", check=False)
+    time.sleep(0.3)
+    settled(desk, main_window, normal, "main window after a request for 700x500")
+
+
+def bring_in_front(desk, window, point):
+    click(desk, *point)
+    wait_for(lambda: desk.active_window() == window and on_top(desk, window), 5,
+             what=f"window {window} active and in front")
+
+
+def check_start_up_on_xwayland(desk, program, main_window):
+    # Found by xdotool: the program chose X although WAYLAND_DISPLAY is set.
+    assert desk.client_geometry(main_window)[2] == 499
+    # Xwayland takes neither xdotool's pointer moves nor its keys to a
+    # client, and its window manager takes no close request from wmctrl,
+    # so the check ends here.
+    print("main window", desk.client_geometry(main_window))
+    program.terminate()
+    program.wait(10)
+    assert desk.stderr_of(program) == "", desk.stderr_of(program)
+    print("ok: started on X through Xwayland")
+
+
+def main():
+    with desktop(window_manager=DESKTOP) as desk:
+        wm = desk.window_manager
+        program = desk.start_program(PROGRAM)
+        main_window = desk.find_window(MAIN, 15)
+        if wm in WAYLAND_COMPOSITORS:
+            check_start_up_on_xwayland(desk, program, main_window)
+            return
+        wait_for(lambda: desk.frame_geometry(main_window)[:2] == MAIN_PLACE, 5,
+                 what=f"main window at {MAIN_PLACE}, last {desk.frame_geometry(main_window)}")
+        normal = desk.frame_geometry(main_window)
+        client = desk.client_geometry(main_window)
+        assert client[2] == 499, f"client width {client[2]}"
+        print(f"{wm}: main frame {normal}, client {client}")
+        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
+
+        for corner in ("bottom-right", "top-left"):
+            drag_corner_changes_nothing(desk, main_window, normal, corner)
+        print("dragging either corner changed nothing, the window fully painted")
+        refuses_another_size(desk, main_window, normal)
+        print("a request for another size changed nothing")
+        maximise_and_restore(desk, main_window, normal)
+        print("maximised and restored (caption double click, wmctrl), the answer box following the bottom")
+
+        properties = open_properties(desk, main_window)
+        settled(desk, properties, PROPERTIES_FRAME, "Properties")
+        about = open_about(desk, main_window)
+        settled(desk, about, ABOUT_FRAME, "About")
+        desk.program_windows = [hex(int(w)) for w in (main_window, properties, about)]
+        for window in (properties, about):
+            assert "SKIP_TASKBAR" in desk.net_wm_state(window), f"{window} has a task bar entry"
+        assert "SKIP_TASKBAR" not in desk.net_wm_state(main_window)
+        print("secondaries at their designed places, off the task bar")
+
+        # Either window in front, by a click into a part the others leave free.
+        mx, my, mw, mh = desk.client_geometry(main_window)
+        bring_in_front(desk, main_window, (mx + mw - 20, my + mh - 20))
+        px, py, _, _ = desk.client_geometry(properties)
+        bring_in_front(desk, properties, (px + 60, py + 150))  # left of the main window
+        ax, ay, _, _ = desk.client_geometry(about)
+        bring_in_front(desk, about, (ax + 20, ay + 315))  # below the main window
+        bring_in_front(desk, main_window, (mx + mw - 20, my + mh - 20))
+        print("each window came in front with a click")
+
+        # Minimise and restore: the secondaries go and come back in place,
+        # and the typed digits go to the answer box again.
+        click(desk, *edit_point(desk, main_window))
+        for cycle in range(2):
+            desk.run("xdotool", "windowminimize", "--sync", main_window)
+            wait_for(lambda: not desk.visible(PROPERTIES) and not desk.visible(ABOUT), 5,
+                     what="secondaries hidden with the main window")
+            desk.run("xdotool", "windowactivate", "--sync", main_window)
+            wait_for(lambda: desk.visible(PROPERTIES) and desk.visible(ABOUT), 5,
+                     what="secondaries back with the main window")
+            settled(desk, properties, PROPERTIES_FRAME, f"Properties after restore {cycle + 1}")
+            settled(desk, about, ABOUT_FRAME, f"About after restore {cycle + 1}")
+            time.sleep(0.3)
+            wait_for(lambda: desk.active_window() == main_window, 5, what="main window active after restore")
+            ex, ey = edit_point(desk, main_window)
+            box = (ex - 140, ey - 8, 160, 16)
+            before = desk.screenshot()
+            desk.run("xdotool", "key", "--delay", "30", "5")
+            wait_for(lambda: not desk.same_area(before, desk.screenshot(), box), 5,
+                     what="a typed digit in the answer box")
+        print("minimised and restored twice: secondaries in place, main window active with its focus")
+
+        # Close paths: the secondaries only hide, the main window ends the program.
+        desk.run("xdotool", "windowactivate", "--sync", about)
+        wait_for(lambda: desk.active_window() == about, 5, what="About active")
+        desk.run("xdotool", "key", "alt+F4")
+        wait_for(lambda: not desk.visible(ABOUT), 5, what="About hidden by Alt+F4")
+        desk.run("wmctrl", "-i", "-c", properties)
+        wait_for(lambda: not desk.visible(PROPERTIES), 5, what="Properties hidden by the close request")
+        assert program.poll() is None, "closing a secondary window ended the program"
+        desk.end_program(program, main_window)
+        errors = desk.stderr_of(program)
+        assert errors == "", f"standard error: {errors!r}"
+        print(f"ok: {wm}")
+
+
+if __name__ == "__main__":
+    main()

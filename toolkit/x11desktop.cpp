@@ -1,0 +1,205 @@
+#include "x11desktop.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_connection_t *Connection()
+{
+    const auto *x11 = qGuiApp != nullptr
+        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow(xcb_connection_t *connection)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return xcb_setup_roots_iterator(setup).data->root;
+}
+
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply != nullptr)
+        atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+namespace X11Desktop {
+
+bool IsActive()
+{
+    return Connection() != nullptr;
+}
+
+bool PointerButtonHeld()
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return false;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, RootWindow(connection)), nullptr);
+    const uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool held = reply != nullptr && (reply->mask & buttons) != 0;
+    std::free(reply);
+    return held;
+}
+
+bool WindowManagerRunning()
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return true;
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, RootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool running = reply != nullptr && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return running;
+}
+
+void SkipTaskbar(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Appended to whatever state the window already asks for; Qt keeps
+    // the atoms it does not manage itself when it maps the window.
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool present = false;
+    if (reply != nullptr) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i)
+            present = present || atoms[i] == skip;
+    }
+    std::free(reply);
+    if (!present)
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
+                            &skip);
+    xcb_flush(connection);
+}
+
+void PlaceFrameAt(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+
+    // How the window manager reads a requested place: the frame's corner
+    // (north-west gravity, what Qt asks for a frame's place) or the
+    // client's own (static gravity, beside the frame's left and top).
+    constexpr uint32_t GravityFlag = 1U << 9;
+    constexpr uint32_t StaticGravity = 10;
+    bool staticGravity = false;
+    xcb_get_property_reply_t *hints
+        = xcb_get_property_reply(connection,
+                                 xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                                  XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                                 nullptr);
+    if (hints != nullptr && xcb_get_property_value_length(hints) >= 18 * 4) {
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(hints));
+        staticGravity = (values[0] & GravityFlag) != 0 && values[17] == StaticGravity;
+    }
+    std::free(hints);
+    QPoint requested = screenPixels;
+    if (staticGravity) {
+        const xcb_atom_t extentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
+        xcb_get_property_reply_t *extents = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        if (extents != nullptr && xcb_get_property_value_length(extents) >= 16) {
+            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
+            requested += QPoint(int(values[0]), int(values[2]));
+        }
+        std::free(extents);
+    }
+    const uint32_t values[]
+        = {static_cast<uint32_t>(requested.x()), static_cast<uint32_t>(requested.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+QSize ServerSize(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return {};
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_get_geometry_reply_t *reply
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    const QSize size = reply != nullptr ? QSize(reply->width, reply->height) : QSize();
+    std::free(reply);
+    return size;
+}
+
+void RequestServerSize(QWindow *window, QSize size)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const uint32_t values[]
+        = {static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection);
+}
+
+void CorrectReportedPosition(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr
+        || !window->isVisible())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    xcb_translate_coordinates_reply_t *where = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t *size
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (where != nullptr && size != nullptr) {
+        const qreal ratio = window->devicePixelRatio();
+        const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
+        if (believed != QPoint(where->dst_x, where->dst_y)) {
+            // The same event a window manager sends after a move: the
+            // place in root coordinates.
+            xcb_configure_notify_event_t event{};
+            event.response_type = XCB_CONFIGURE_NOTIFY;
+            event.event = id;
+            event.window = id;
+            event.x = where->dst_x;
+            event.y = where->dst_y;
+            event.width = size->width;
+            event.height = size->height;
+            event.border_width = size->border_width;
+            xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&event));
+            xcb_flush(connection);
+        }
+    }
+    std::free(where);
+    std::free(size);
+}
+
+} // namespace X11Desktop
