@@ -1,7 +1,10 @@
 #include "focusnavigator.h"
 
+#include "menubarkey.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -23,6 +26,8 @@ TFocusNavigator::TFocusNavigator(QObject *parent, const QList<QWidget *> &contro
         m_controls.append(control);
         control->installEventFilter(this);
     }
+    if (auto *window = qobject_cast<QMainWindow *>(parent))
+        OpenMenuBarByF10(window);
 }
 
 QList<QWidget *> TFocusNavigator::Controls() const
