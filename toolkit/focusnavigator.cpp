@@ -42,9 +42,15 @@ QList<QWidget *> TFocusNavigator::Controls() const
 
 bool TFocusNavigator::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn && control != nullptr) {
+        // The style marks the focused control only once the Tab key has moved
+        // the focus; a keyboard user must see where it is from the start.
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto *control = qobject_cast<QWidget *>(watched);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (control == nullptr || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;

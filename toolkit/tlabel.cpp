@@ -3,6 +3,9 @@
 #include "tform.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
@@ -42,4 +45,16 @@ TStaticText::TStaticText(QWidget *parent)
     : TLabel(parent)
 {
     setProperty("TabStop", false);
+}
+
+void TStaticText::paintEvent(QPaintEvent *event)
+{
+    if (hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+    TLabel::paintEvent(event);
 }

@@ -26,11 +26,15 @@ private:
     bool m_autoSize = true;
 };
 
-// A label that takes part in arrow-key navigation; never a tab stop.
+// A label that takes part in arrow-key navigation; never a tab stop. While it
+// has the focus it is marked as the platform marks a focused caption.
 class TStaticText : public TLabel
 {
     Q_OBJECT
 
 public:
     explicit TStaticText(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
