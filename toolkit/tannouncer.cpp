@@ -95,8 +95,14 @@ void TAnnouncer::SetOpeningLine(std::function<QString()> line)
 bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
-        if (event->type() == QEvent::Show) {
+        // The window system's own show events come with restoring or mapping
+        // a window that was already open; only the program opens it.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             m_shownSinceOpening = true;
+        } else if (event->type() == QEvent::Hide && m_carrier) {
+            // Else the last line would become showing, and be said, again
+            // with the window.
+            m_carrier->hide();
         } else if (event->type() == QEvent::WindowActivate && m_shownSinceOpening) {
             // Sent once the window is active: a line sent while it is being
             // shown is lost before the screen reader knows the window.
