@@ -242,8 +242,10 @@ def session(desk, program, orca_says):
     # Still nothing to focus there: Tab, Enter and Escape change nothing.
     about = desk.find_window("О разработчике")
     key("Tab", "Return", "Escape")
-    check_about = desk.run("xdotool", "getactivewindow").stdout.strip()
-    assert check_about == about, "Tab, Enter or Escape took the About window away"
+    # Orca echoes each key once it has reached the program.
+    orca_says.hear(r"^escape", "the Escape key")
+    active = desk.xdotool("getactivewindow")
+    assert active == about, "Tab, Enter or Escape took the About window away"
     key("alt+F4")
     wait_for(lambda: not desk.visible("О разработчике"), 10, what="the About window to hide")
     main_window = desk.find_window(CAPTION)
