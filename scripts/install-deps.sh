@@ -14,7 +14,7 @@ strace libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx1
 desktop-file-utils appstream dpkg-dev lintian fakeroot file \
 dbus dbus-x11 at-spi2-core python3-pyatspi \
 orca python3-speechd python3-gi gir1.2-gtk-3.0 gir1.2-wnck-3.0 speech-dispatcher \
-speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data"
+speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data wmctrl"
 
 case "$profile" in
     run) pkgs="$run_pkgs" ;;

@@ -107,7 +107,7 @@ def counts(total, correct, colon=True):
 
 
 def main():
-    for tool in ("speech-dispatcher", "orca"):
+    for tool in ("speech-dispatcher", "orca", "wmctrl"):
         if shutil.which(tool) is None:
             raise RuntimeError(f"{tool} is missing; run scripts/install-deps.sh test")
     if not os.access(BUS_LAUNCHER, os.X_OK):
@@ -248,8 +248,13 @@ def session(desk, program, orca_says):
     assert active == about, "Tab, Enter or Escape took the About window away"
     key("alt+F4")
     wait_for(lambda: not desk.visible("О разработчике"), 10, what="the About window to hide")
+    # Closed through the window manager without a key: Qt holds back each key
+    # until the screen reader has seen it, and one still held when the
+    # program ends is never freed, which the leak checker would report.
     main_window = desk.find_window(CAPTION)
-    desk.end_program(program, main_window)
+    desk.run("wmctrl", "-i", "-c", main_window)
+    status = program.wait(10)
+    assert status == 0, f"exit status {status}"
 
 
 if __name__ == "__main__":
