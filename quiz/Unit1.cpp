@@ -36,6 +36,8 @@ std::int64_t TForm1::CorrectCount() const
 
 void TForm1::AnnounceQuizTexts(const QString &verdict)
 {
+    if (!TAnnouncer::Listening())
+        return;
     QStringList lines;
     if (!verdict.isEmpty())
         lines << verdict;

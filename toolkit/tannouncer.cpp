@@ -69,9 +69,14 @@ TAnnouncer::TAnnouncer(QWidget *window)
     window->installEventFilter(this);
 }
 
+bool TAnnouncer::Listening()
+{
+    return QAccessible::isActive();
+}
+
 void TAnnouncer::Announce(const QString &text)
 {
-    if (!QAccessible::isActive() || text.isEmpty())
+    if (!Listening() || text.isEmpty())
         return;
     if (!m_carrier) {
         static const bool installed = [] {
@@ -107,7 +112,7 @@ bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
             // Sent once the window is active: a line sent while it is being
             // shown is lost before the screen reader knows the window.
             m_shownSinceOpening = false;
-            if (m_openingLine)
+            if (m_openingLine && Listening())
                 Announce(m_openingLine());
         }
     }

@@ -21,6 +21,10 @@ class TAnnouncer : public QObject
 public:
     explicit TAnnouncer(QWidget *window);
 
+    // Whether an assistive technology listens; a line is only worth
+    // composing then.
+    static bool Listening();
+
     void Announce(const QString &text);
 
     // The line to say each time the window is activated after being shown:
