@@ -4,6 +4,8 @@
 #include "Unit4.h"
 #include "random.h"
 
+#include <QStringList>
+
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(QWidget *Owner)
@@ -18,6 +20,8 @@ TForm1::TForm1(QWidget *Owner, TRandomGenerator &Random)
 void TForm1::BuildLayout()
 {
     setupUi(this);
+    m_announcer = new TAnnouncer(this);
+    m_announcer->SetOpeningLine([this] { return Label2->text(); });
 }
 
 void TForm1::ShowQuizTexts()
@@ -25,6 +29,24 @@ void TForm1::ShowQuizTexts()
     Label3->setText(QString::fromStdString(m_session.TotalText()));
     Label1->setText(QString::fromStdString(m_session.CorrectText()));
     Label2->setText(QString::fromStdString(m_session.ProblemText()));
+    // Heard whenever the focus comes into the box.
+    Edit1->setAccessibleDescription(Label2->text());
+}
+
+std::int64_t TForm1::CorrectCount() const
+{
+    return std::int64_t{m_session.MulCorrect()} + m_session.DivCorrect();
+}
+
+void TForm1::AnnounceQuizTexts(const QString &verdict)
+{
+    if (!TAnnouncer::Listening())
+        return;
+    QStringList lines;
+    if (!verdict.isEmpty())
+        lines << verdict;
+    lines << Label3->text() << Label1->text() << Label2->text();
+    m_announcer->Announce(lines.join(QStringLiteral(". ")));
 }
 
 void TForm1::FocusAnswerBox()
@@ -42,9 +64,12 @@ void TForm1::FormCreate(QObject * /*Sender*/)
 void TForm1::Button1Click(QObject * /*Sender*/)
 {
     FocusAnswerBox();
+    const std::int64_t correctBefore = CorrectCount();
     m_session.SubmitAnswer(Edit1->text().toStdString());
     Edit1->clear();
     ShowQuizTexts();
+    AnnounceQuizTexts(CorrectCount() > correctBefore ? QStringLiteral("Верно")
+                                                     : QStringLiteral("Неверно"));
 }
 
 void TForm1::Button2Click(QObject * /*Sender*/)
@@ -52,6 +77,7 @@ void TForm1::Button2Click(QObject * /*Sender*/)
     m_session.Reset();
     FocusAnswerBox();
     ShowQuizTexts();
+    AnnounceQuizTexts();
     if (Edit1->text() == HiddenCode)
         ShowOnDemand(Form4);
 }
@@ -61,6 +87,7 @@ void TForm1::RadioButton1Click(QObject * /*Sender*/)
     FocusAnswerBox();
     m_session.SelectMultiplication();
     ShowQuizTexts();
+    AnnounceQuizTexts();
 }
 
 void TForm1::RadioButton2Click(QObject * /*Sender*/)
@@ -68,6 +95,7 @@ void TForm1::RadioButton2Click(QObject * /*Sender*/)
     FocusAnswerBox();
     m_session.SelectDivision();
     ShowQuizTexts();
+    AnnounceQuizTexts();
 }
 
 void TForm1::N3Click(QObject * /*Sender*/)

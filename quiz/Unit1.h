@@ -1,10 +1,13 @@
 #pragma once
 
 #include "quizsession.h"
+#include "tannouncer.h"
 #include "tform.h"
 #include "ui_Unit1.h"
 
 #include <QString>
+
+#include <cstdint>
 
 // The drill's main window: one problem in large type, the answer box, the
 // counts, the two modes, and the menu.
@@ -35,8 +38,13 @@ protected:
 private:
     void ShowQuizTexts();
     void FocusAnswerBox();
+    std::int64_t CorrectCount() const;
+    // For the screen reader: an optional verdict, both counts as the labels
+    // show them, then the problem that now stands.
+    void AnnounceQuizTexts(const QString &verdict = {});
 
     TQuizSession m_session;
+    TAnnouncer *m_announcer = nullptr;
 };
 
 // Typed into the answer box before "Обнулить", it opens the About window.

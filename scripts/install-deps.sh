@@ -17,7 +17,9 @@ strace xclip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
 desktop-file-utils appstream dpkg-dev lintian fakeroot file \
 dbus dbus-x11 at-spi2-core python3-pyatspi \
 wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-style-breeze \
-marco mate-settings-daemon-common weston xwayland qt6-wayland"
+marco mate-settings-daemon-common weston xwayland qt6-wayland \
+orca python3-speechd python3-gi gir1.2-gtk-3.0 gir1.2-wnck-3.0 speech-dispatcher \
+speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data"
 artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in

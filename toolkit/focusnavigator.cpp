@@ -1,7 +1,10 @@
 #include "focusnavigator.h"
 
+#include "menubarkey.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -23,6 +26,8 @@ TFocusNavigator::TFocusNavigator(QObject *parent, const QList<QWidget *> &contro
         m_controls.append(control);
         control->installEventFilter(this);
     }
+    if (auto *window = qobject_cast<QMainWindow *>(parent))
+        OpenMenuBarByF10(window);
 }
 
 QList<QWidget *> TFocusNavigator::Controls() const
@@ -37,9 +42,15 @@ QList<QWidget *> TFocusNavigator::Controls() const
 
 bool TFocusNavigator::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn && control != nullptr) {
+        // The style marks the focused control only once the Tab key has moved
+        // the focus; a keyboard user must see where it is from the start.
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto *control = qobject_cast<QWidget *>(watched);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (control == nullptr || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;

@@ -1,6 +1,9 @@
 #include "tlabel.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
@@ -63,4 +66,16 @@ TStaticText::TStaticText(QWidget *parent)
     : TLabel(parent)
 {
     setProperty("TabStop", false);
+}
+
+void TStaticText::paintEvent(QPaintEvent *event)
+{
+    if (hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+    TLabel::paintEvent(event);
 }

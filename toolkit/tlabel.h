@@ -22,11 +22,15 @@ private:
     QWidget *m_watchedParent = nullptr;
 };
 
-// A label that takes part in arrow-key navigation; never a tab stop.
+// A label that takes part in arrow-key navigation; never a tab stop. While it
+// has the focus it is marked as the platform marks a focused caption.
 class TStaticText : public TLabel
 {
     Q_OBJECT
 
 public:
     explicit TStaticText(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "tannouncer.h"
 
 TForm2 *Form2 = nullptr;
 
@@ -11,6 +12,16 @@ TForm2::TForm2(QWidget *Owner)
 void TForm2::BuildLayout()
 {
     setupUi(this);
+    // The frame's caption lies outside the buttons' own names; say it with
+    // the colour that is checked whenever the window opens.
+    auto *announcer = new TAnnouncer(this);
+    announcer->SetOpeningLine([this] {
+        for (QRadioButton *colour : {RadioButton1, RadioButton2, RadioButton3}) {
+            if (colour->isChecked())
+                return RadioGroup1->title() + QStringLiteral(": ") + colour->text();
+        }
+        return RadioGroup1->title();
+    });
 }
 
 // The main window outlives this one, which it owns, so Form1 is always set here.

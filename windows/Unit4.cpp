@@ -1,5 +1,7 @@
 #include "Unit4.h"
 
+#include "tannouncer.h"
+
 TForm4 *Form4 = nullptr;
 
 TForm4::TForm4(QWidget *Owner)
@@ -9,4 +11,12 @@ TForm4::TForm4(QWidget *Owner)
 void TForm4::BuildLayout()
 {
     setupUi(this);
+    // Nothing here takes the focus, so the screen reader would read none of
+    // it: the lines and the picture are said whenever the window opens.
+    auto *announcer = new TAnnouncer(this);
+    announcer->SetOpeningLine([this] {
+        return Label1->text() + Label2->text() + QStringLiteral(". ") + Label3->text()
+            + QStringLiteral(". ") + Image1->accessibleName() + QStringLiteral(": ")
+            + Image1->accessibleDescription();
+    });
 }

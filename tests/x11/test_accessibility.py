@@ -1,17 +1,17 @@
 """The main window as a screen reader sees it, through AT-SPI.
 
-Runs the program on a private X server with openbox, inside a private D-Bus
-session with its own accessibility bus, and reads the window's accessible tree
+Runs the program on a private X server with openbox and the private session
+bus that comes with it, starts an accessibility bus there, and reads the window's accessible tree
 with pyatspi: the problem, both counts, the answer box and both buttons must
-be there with the names and descriptions a screen reader speaks, and the
-buttons must work through the AT-SPI action interface alone.
+be there with the names and descriptions a screen reader speaks (the box is
+described by the problem that stands), and the buttons must work through the
+AT-SPI action interface alone.
 
 Usage: test_accessibility.py PROGRAM
 """
 
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
@@ -21,7 +21,6 @@ from xharness import desktop, wait_for
 PROGRAM = os.path.abspath(sys.argv[1])
 CAPTION = "Тренажер таблицы умножния"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-INSIDE_PRIVATE_BUS = "DRILL_A11Y_PRIVATE_BUS"
 PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
 
 failures = []
@@ -32,19 +31,6 @@ def check(condition, message):
         failures.append(message)
         print(f"FAIL: {message}")
     return condition
-
-
-def rerun_on_private_bus():
-    """Runs this script again under dbus-run-session, so that neither the
-    program nor pyatspi ever talks to the caller's session bus."""
-    runner = shutil.which("dbus-run-session")
-    if runner is None:
-        raise RuntimeError("dbus-run-session is missing; run scripts/install-deps.sh test")
-    env = dict(os.environ)
-    env[INSIDE_PRIVATE_BUS] = "1"
-    for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE"):
-        env.pop(name, None)
-    return subprocess.run([runner, "--", sys.executable, os.path.abspath(__file__), *sys.argv[1:]], env=env).returncode
 
 
 def describe(accessible):
@@ -60,22 +46,19 @@ def walk(accessible):
 
 
 def main():
-    if os.environ.get(INSIDE_PRIVATE_BUS) != "1":
-        return rerun_on_private_bus()
     if not os.access(BUS_LAUNCHER, os.X_OK):
         raise RuntimeError(f"{BUS_LAUNCHER} is missing; run scripts/install-deps.sh test")
 
     with desktop() as desk:
         # pyatspi finds the accessibility bus through the session bus, and
-        # the launcher also announces it on the X root window. The program,
-        # the launcher and pyatspi must share one session bus: the desktop's
-        # own if it brings one, else the private one this script runs in.
-        os.environ["DISPLAY"] = desk.display
+        # the launcher also announces it on the X root window: the program,
+        # the launcher and pyatspi share the desktop's private session bus.
         bus = desk.env.get("DBUS_SESSION_BUS_ADDRESS", "")
-        if bus.startswith("unix:"):
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus
-        else:
-            desk.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        if not bus.startswith("unix:"):
+            raise RuntimeError("the desktop brought no session bus; run scripts/install-deps.sh test")
+        os.environ["DISPLAY"] = desk.display
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -143,6 +126,9 @@ def read_the_window(desk):
     box = boxes[0] if boxes else None
     if box is not None:
         check(box.name == "Ответ", f"the answer box is named {box.name!r}, not 'Ответ'")
+        if problem is not None:
+            check(box.description == problem.name,
+                  f"the answer box is described as {box.description!r}, not by the problem {problem.name!r}")
         states = box.getState()
         check(states.contains(pyatspi.STATE_EDITABLE), "the answer box is not editable")
         check(states.contains(pyatspi.STATE_FOCUSABLE), "the answer box cannot take the focus")
@@ -190,6 +176,8 @@ def read_the_window(desk):
         wait_name(total, "Всего ответов: 2", f"the total after answering {problem.name} with {answer}")
         wait_name(correct, "Правильных ответов: 1", f"the correct count after answering {match.group(0)} with {answer}")
         check(box.queryText().getText(0, -1) == "", "the answer box was not emptied after the answer")
+        check(box.description == problem.name,
+              f"after an answer the box is described as {box.description!r}, the problem reads {problem.name!r}")
 
     # Division through the radio button's action, then the reset.
     division = named(pyatspi.ROLE_RADIO_BUTTON, "Деление")
@@ -205,10 +193,7 @@ def read_the_window(desk):
     press("Обнулить")
     wait_name(total, "Всего ответов: 0", "the total after the reset")
     # After a reset the program writes this line without its colon.
-    try:
-        wait_for(lambda: re.fullmatch(r"Правильных ответов:? 0", correct.name), 5, what="the reset")
-    except AssertionError:
-        check(False, f"the correct count after the reset: the name stayed {correct.name!r}")
+    wait_name(correct, "Правильных ответов 0", "the correct count after the reset")
 
     return finish(program)
 
