@@ -18,6 +18,11 @@ TEdit::TEdit(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setProperty("TabStop", true);
     KeepOwnWindowColor(this);
+    // The box reports its first caret position now, while it is hidden.
+    // Left to the first focus, that report arrives together with the focus,
+    // and a screen reader takes it for the focus itself and says nothing of
+    // the box.
+    setCursorPosition(0);
     // textEdited comes just before textChanged for the user's own edits
     // (typing, paste, undo); a textChanged alone means code set the text.
     connect(this, &QLineEdit::textEdited, this, [this] { m_editedByUser = true; });
