@@ -1,8 +1,10 @@
 #include "Unit1.h"
+#include "fontwarmup.h"
 #include "tapplication.h"
 
 int main()
 {
+    StartFontWarmup();
     TApplication application;
     Application->Initialize();
     Application->CreateForm(Form1);

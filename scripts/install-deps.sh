@@ -7,7 +7,7 @@ set -eu
 
 profile="${1:-run}"
 
-run_pkgs="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
+run_pkgs="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libfontconfig-dev \
 qt6-translations-l10n libgl-dev fonts-paratype"
 test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick \
 strace libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \

@@ -3,6 +3,7 @@
 #include "controlpalette.h"
 #include "designfont.h"
 #include "focusnavigator.h"
+#include "fontwarmup.h"
 #include "tapplication.h"
 #include "tlabel.h"
 
@@ -17,6 +18,7 @@ TForm::TForm(QWidget *Owner)
     : QMainWindow(Owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    FinishFontWarmup();
 }
 
 TForm::~TForm() = default;
