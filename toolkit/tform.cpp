@@ -232,6 +232,16 @@ bool TForm::event(QEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_built) {
+        // The layout gives the window its font before it creates the
+        // controls, and an input box lays out its text as it is created:
+        // in the layout's face, that would cost a search for a look-alike
+        // and a font at a size never shown.
+        const QFont shown = DesignFont(font());
+        if (shown != font())
+            setFont(shown);
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange || !IsMainForm())
         return;
     if (isMinimized())
