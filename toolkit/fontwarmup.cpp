@@ -1,6 +1,7 @@
 #include "fontwarmup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sched.h>
 
 #include <system_error>
 #include <thread>
@@ -9,11 +10,22 @@ namespace {
 
 std::thread g_warmup;
 
+// With one processor the helper thread would only take turns with the GUI
+// thread and the X server, and add its own start to theirs.
+bool CanRunAlongside()
+{
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return false;
+    return CPU_COUNT(&usable) > 1;
+}
+
 } // namespace
 
 void StartFontWarmup()
 {
-    if (g_warmup.joinable())
+    if (g_warmup.joinable() || !CanRunAlongside())
         return;
     try {
         // FcInit loads the configuration that every later fontconfig call of
