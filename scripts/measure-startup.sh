@@ -12,7 +12,8 @@
 #                     build of the program); repeatable
 #   --no-build        use build/quiz/multiplication-drill as it is
 # Needs: scripts/install-deps.sh test; the probe itself lives in ../shared/tools
-# or in $STARTUP_TOOLS. Raw rows: build/startup/startup.json.
+# or in $STARTUP_TOOLS. Raw rows: build/startup/startup*.json; the probe's own
+# output: build/startup/startup.txt.
 set -eu
 cd "$(dirname "$0")/.."
 runs=30
@@ -65,21 +66,53 @@ if [ -n "$pin" ]; then
 fi
 conditions="$conditions, load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 
-set -- -c "qt=$envs $(pwd)/$out/baseline-qt" \
-    -c "drill=$envs $(pwd)/build/quiz/multiplication-drill"
+# Every round runs each command once, one after the other. Half of the rounds
+# run them in the opposite order, so that no command always follows the same
+# one (the X server and the window manager may still be busy with the
+# previous window).
+set -- "qt=$envs $(pwd)/$out/baseline-qt" "drill=$envs $(pwd)/build/quiz/multiplication-drill"
 if [ -n "$also" ]; then
     old_ifs=$IFS
     IFS='
 '
     for extra in $also; do
-        label="${extra%%=*}"
-        set -- "$@" -c "$label=$envs ${extra#*=}"
+        set -- "$@" "${extra%%=*}=$envs ${extra#*=}"
     done
     IFS=$old_ifs
 fi
+forward=""
+backward=""
+for command in "$@"; do
+    forward="$forward
+$command"
+    backward="$command
+$backward"
+done
+first=$(((runs + 1) / 2))
+second=$((runs - first))
 
-# shellcheck disable=SC2086 # $taskset is a command prefix or nothing
-$taskset "$tools/startup-probe" --wm -n "$runs" --settle-ms 1600 --close delete \
-    "$@" --json "$out/startup.json" >"$out/startup.txt"
-python3 scripts/startup_stats.py "$out/startup.json" --conditions "$conditions, $runs rounds" \
+probe() { # ROUNDS JSON COMMANDS (one a line)
+    old_ifs=$IFS
+    IFS='
+'
+    # shellcheck disable=SC2046 # one -c argument per line
+    set -- "$1" "$2" $(printf '%s\n' "$3" | sed '/^$/d; s/^/-c\n/')
+    IFS=$old_ifs
+    rounds=$1 json=$2
+    shift 2
+    # shellcheck disable=SC2086 # $taskset is a command prefix or nothing
+    $taskset "$tools/startup-probe" --wm -n "$rounds" --settle-ms 1600 --close delete \
+        "$@" --json "$json" >>"$out/startup.txt" 2>&1
+}
+
+: >"$out/startup.txt"
+rm -f "$out/startup.json" "$out/startup-reversed.json"
+probe "$first" "$out/startup.json" "$forward"
+jsons="$out/startup.json"
+if [ "$second" -gt 0 ]; then
+    probe "$second" "$out/startup-reversed.json" "$backward"
+    jsons="$jsons $out/startup-reversed.json"
+fi
+# shellcheck disable=SC2086 # two file names without spaces
+python3 scripts/startup_stats.py $jsons --conditions "$conditions, $runs rounds, half of them in reverse order" \
     ${cores:+--cores "$cores"} | tee "$out/startup-ratios.txt"

@@ -58,23 +58,29 @@ def machine():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("json_file")
+    parser.add_argument("json_files", nargs="+", metavar="json_file",
+                        help="one or more probe runs; their rounds are pooled")
     parser.add_argument("--baseline", default="qt", help="label of the reference command")
     parser.add_argument("--conditions", default="", help="text printed with the machine line")
     parser.add_argument("--cores", type=int, help="cores the run was allowed (default: this process's)")
     args = parser.parse_args()
 
-    with open(args.json_file) as f:
-        data = json.load(f)
-    rows = [r for r in data["rows"] if not r.get("warmup")]
+    rows = []
     by_round = {}
     labels = []
-    for r in rows:
-        by_round.setdefault(r["round"], {})[r["label"]] = r
-        if r["label"] not in labels:
-            labels.append(r["label"])
+    for index, name in enumerate(args.json_files):
+        with open(name) as f:
+            data = json.load(f)
+        for r in data["rows"]:
+            if r.get("warmup"):
+                continue
+            rows.append(r)
+            by_round.setdefault((index, r["round"]), {})[r["label"]] = r
+            if r["label"] not in labels:
+                labels.append(r["label"])
+    labels.sort(key=lambda label: label != args.baseline)
     if args.baseline not in labels:
-        sys.exit(f"no rows labelled {args.baseline!r} in {args.json_file}")
+        sys.exit(f"no rows labelled {args.baseline!r} in {' '.join(args.json_files)}")
 
     def usable(r):
         return r is not None and r.get("ok") and r.get("t_paint_ms") is not None and r.get("sample")
