@@ -2,6 +2,7 @@
 server it opens no file for writing, and connects to nothing but the X
 server and the desktop's session bus (where Qt looks for a screen reader)."""
 
+import glob
 import os
 import re
 import sys
@@ -18,7 +19,10 @@ def main():
     with desktop() as desk:
         bus = desk.env["DBUS_SESSION_BUS_ADDRESS"].split("path=", 1)[-1]
         program = desk.start(
-            "strace", "-f", "-qq", "-o", log,
+            # One trace file per thread: a call that another thread's call
+            # interrupts would otherwise be split over two lines, its result
+            # apart from its arguments.
+            "strace", "-ff", "-qq", "-o", log,
             "-e", "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,socket,connect,bind,sendto",
             PROGRAM,
             # The leak checker cannot run under ptrace; the other tests run it.
@@ -36,7 +40,10 @@ def main():
         desk.run("xdotool", "key", "alt+F4")
         assert program.wait(20) == 0
 
-    lines = open(log, encoding="utf-8", errors="replace").read().splitlines()
+    lines = []
+    for trace in sorted(glob.glob(log + ".*")):
+        lines += open(trace, encoding="utf-8", errors="replace").read().splitlines()
+    assert lines, "strace wrote no trace"
     writes, connections, sockets = [], [], set()
     for line in lines:
         if re.search(r"\b(open|openat|creat)\(", line) and WRITE_FLAGS.search(line) and "= -1" not in line:
