@@ -59,7 +59,7 @@ def main():
 
     print("socket families:", sorted(sockets))
     for line in connections:
-        print("connect:", line.split(" ", 1)[1])
+        print("connect:", line)
     assert not writes, "opened for writing:\n" + "\n".join(writes)
     assert sockets <= {"AF_UNIX"}, f"network sockets: {sockets}"
     for line in connections:
