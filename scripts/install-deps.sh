@@ -10,7 +10,7 @@ set -eu
 
 profile="${1:-run}"
 
-run_pkgs="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
+run_pkgs="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libfontconfig-dev \
 qt6-translations-l10n libgl-dev libxcb1-dev fonts-paratype"
 test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick \
 strace xclip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \

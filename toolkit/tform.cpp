@@ -3,6 +3,7 @@
 #include "controlpalette.h"
 #include "designfont.h"
 #include "focusnavigator.h"
+#include "fontwarmup.h"
 #include "tapplication.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -40,6 +41,7 @@ TForm::TForm(QWidget *Owner)
     : QMainWindow(Owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    FinishFontWarmup();
     m_fixedSizeCheck = new QTimer(this);
     m_fixedSizeCheck->setSingleShot(true);
     m_fixedSizeCheck->setInterval(FixedSizeDelayMs);
@@ -377,6 +379,16 @@ bool TForm::event(QEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_built) {
+        // The layout gives the window its font before it creates the
+        // controls, and an input box lays out its text as it is created:
+        // in the layout's face, that would cost a search for a look-alike
+        // and a font at a size never shown.
+        const QFont shown = DesignFont(font());
+        if (shown != font())
+            setFont(shown);
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange || !IsMainForm())
         return;
     if (isMinimized())

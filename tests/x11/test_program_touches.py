@@ -5,6 +5,7 @@ session bus (where Qt looks for a screen reader). The session answers, resets,
 opens the About and the Properties window and the answer box's context menu;
 a second session, with Qt's JPEG plugin missing, shows the error box."""
 
+import glob
 import os
 import re
 import sys
@@ -35,7 +36,10 @@ HARMLESS_TARGETS = re.compile(r"^(UNIX|socket|pipe|anon_inode|/dev/null|/dev/pts
 
 def traced(desk, program, log):
     return desk.start(
-        "strace", "-f", "-qq", "-yy", "-o", log, "-e", f"trace={TRACED}", program,
+        # One trace file per thread: a call that another thread's call
+        # interrupts would otherwise be split over two lines, its result
+        # apart from its arguments.
+        "strace", "-ff", "-qq", "-yy", "-o", log, "-e", f"trace={TRACED}", program,
         # The leak checker cannot run under ptrace; the other tests run it.
         env=dict(desk.env, ASAN_OPTIONS=(desk.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")),
     )
@@ -77,7 +81,11 @@ def error_box_session(desk, program, log):
 
 def check_trace(log, bus, runtime):
     writes, connections, sockets, opened = [], [], set(), set()
-    for line in open(log, encoding="utf-8", errors="replace").read().splitlines():
+    lines = []
+    for trace in sorted(glob.glob(log + ".*")):
+        lines += open(trace, encoding="utf-8", errors="replace").read().splitlines()
+    assert lines, "strace wrote no trace"
+    for line in lines:
         # Qt makes sure the desktop's runtime folder exists; it always does
         # here, so the attempt creates nothing.
         if f'mkdir("{runtime}", 0700) = -1 EEXIST' in line:
@@ -99,7 +107,7 @@ def check_trace(log, bus, runtime):
             connections.append(line)
     print("socket families:", sorted(sockets))
     for line in connections:
-        print("connect:", line.split(" ", 1)[1])
+        print("connect:", line)
     assert not writes, "wrote or changed files:\n" + "\n".join(writes)
     assert sockets <= {"AF_UNIX"}, f"network sockets: {sockets}"
     for line in connections:
