@@ -8,13 +8,13 @@
 
 TForm1 *Form1 = nullptr;
 
-TForm1::TForm1(QWidget *Owner)
-    : TForm1(Owner, ProgramRandom())
+TForm1::TForm1(QWidget *owner)
+    : TForm1(owner, ProgramRandom())
 { }
 
-TForm1::TForm1(QWidget *Owner, TRandomGenerator &Random)
-    : TForm(Owner)
-    , m_session(Random)
+TForm1::TForm1(QWidget *owner, TRandomGenerator &random)
+    : TForm(owner)
+    , m_session(random)
 { }
 
 void TForm1::BuildLayout()
@@ -55,13 +55,13 @@ void TForm1::FocusAnswerBox()
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::FormCreate(QObject * /*Sender*/)
+void TForm1::FormCreate(QObject * /*sender*/)
 {
     m_session.Start();
     ShowQuizTexts();
 }
 
-void TForm1::Button1Click(QObject * /*Sender*/)
+void TForm1::Button1Click(QObject * /*sender*/)
 {
     FocusAnswerBox();
     const std::int64_t correctBefore = CorrectCount();
@@ -72,7 +72,7 @@ void TForm1::Button1Click(QObject * /*Sender*/)
                                                      : QStringLiteral("Неверно"));
 }
 
-void TForm1::Button2Click(QObject * /*Sender*/)
+void TForm1::Button2Click(QObject * /*sender*/)
 {
     m_session.Reset();
     FocusAnswerBox();
@@ -82,7 +82,7 @@ void TForm1::Button2Click(QObject * /*Sender*/)
         ShowOnDemand(Form4);
 }
 
-void TForm1::RadioButton1Click(QObject * /*Sender*/)
+void TForm1::RadioButton1Click(QObject * /*sender*/)
 {
     FocusAnswerBox();
     m_session.SelectMultiplication();
@@ -90,7 +90,7 @@ void TForm1::RadioButton1Click(QObject * /*Sender*/)
     AnnounceQuizTexts();
 }
 
-void TForm1::RadioButton2Click(QObject * /*Sender*/)
+void TForm1::RadioButton2Click(QObject * /*sender*/)
 {
     FocusAnswerBox();
     m_session.SelectDivision();
@@ -98,18 +98,18 @@ void TForm1::RadioButton2Click(QObject * /*Sender*/)
     AnnounceQuizTexts();
 }
 
-void TForm1::N3Click(QObject * /*Sender*/)
+void TForm1::N3Click(QObject * /*sender*/)
 {
     ShowOnDemand(Form2);
 }
 
-void TForm1::N4Click(QObject * /*Sender*/)
+void TForm1::N4Click(QObject * /*sender*/)
 {
     close();
 }
 
-void TForm1::Edit1KeyPress(QObject * /*Sender*/, QChar &Key)
+void TForm1::Edit1KeyPress(QObject * /*sender*/, QChar &key)
 {
-    if (Key == QChar(u'\r'))
+    if (key == QChar(u'\r'))
         Button1->Click();
 }

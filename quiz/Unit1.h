@@ -16,21 +16,21 @@ class TForm1 : public TForm, public Ui::TForm1
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *Owner = nullptr);
-    // The problems are drawn from Random rather than the program's generator.
-    TForm1(QWidget *Owner, TRandomGenerator &Random);
+    explicit TForm1(QWidget *owner = nullptr);
+    // The problems are drawn from random rather than the program's generator.
+    TForm1(QWidget *owner, TRandomGenerator &random);
 
     const TQuizSession &Session() const { return m_session; }
 
 public slots:
-    void Button1Click(QObject *Sender);
-    void FormCreate(QObject *Sender);
-    void Button2Click(QObject *Sender);
-    void RadioButton2Click(QObject *Sender);
-    void RadioButton1Click(QObject *Sender);
-    void N4Click(QObject *Sender = nullptr);
-    void N3Click(QObject *Sender = nullptr);
-    void Edit1KeyPress(QObject *Sender, QChar &Key);
+    void Button1Click(QObject *sender);
+    void FormCreate(QObject *sender);
+    void Button2Click(QObject *sender);
+    void RadioButton2Click(QObject *sender);
+    void RadioButton1Click(QObject *sender);
+    void N4Click(QObject *sender = nullptr);
+    void N3Click(QObject *sender = nullptr);
+    void Edit1KeyPress(QObject *sender, QChar &key);
 
 protected:
     void BuildLayout() override;

@@ -20,13 +20,13 @@ public:
 
     void Initialize();
 
-    // Creates a window: Reference points to it before it is built, and the
+    // Creates a window: reference points to it before it is built, and the
     // first window created becomes the main window. Arguments, if any, follow
     // the window's owner to its constructor.
-    template <class T, class... Args> void CreateForm(T *&Reference, Args &&...arguments)
+    template <class T, class... Args> void CreateForm(T *&reference, Args &&...arguments)
     {
         T *form = new T(nullptr, std::forward<Args>(arguments)...);
-        Reference = form;
+        reference = form;
         if (MainForm() == nullptr)
             SetMainForm(form);
         form->Build();

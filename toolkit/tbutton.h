@@ -15,7 +15,7 @@ public:
     void Click();
 
 signals:
-    void OnClick(QObject *Sender);
+    void OnClick(QObject *sender);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

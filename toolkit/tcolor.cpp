@@ -9,11 +9,11 @@ constexpr TColor SystemColorFlag = 0xFF000000;
 
 } // namespace
 
-QColor ColorToQColor(TColor Color)
+QColor ColorToQColor(TColor color)
 {
     // The one system colour the program uses is the button face.
-    if ((Color & SystemColorFlag) == SystemColorFlag)
+    if ((color & SystemColorFlag) == SystemColorFlag)
         return QApplication::palette().color(QPalette::Button);
-    return QColor(static_cast<int>(Color & 0xFFu), static_cast<int>((Color >> 8) & 0xFFu),
-                  static_cast<int>((Color >> 16) & 0xFFu));
+    return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu),
+                  static_cast<int>((color >> 16) & 0xFFu));
 }

@@ -12,4 +12,4 @@ inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clYellow = 0x0000FFFF;
 
 // The colour to paint with; system colours come from the desktop palette.
-QColor ColorToQColor(TColor Color);
+QColor ColorToQColor(TColor color);

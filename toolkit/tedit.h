@@ -15,9 +15,9 @@ public:
     explicit TEdit(QWidget *parent = nullptr);
 
 signals:
-    // Key is passed by reference so that a handler could change it; the box
+    // The key is passed by reference so that a handler could change it; the box
     // takes the character the key typed.
-    void OnKeyPress(QObject *Sender, QChar &Key);
+    void OnKeyPress(QObject *sender, QChar &key);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -37,8 +37,8 @@ constexpr int RestoreActivationDelayMs = 100;
 
 } // namespace
 
-TForm::TForm(QWidget *Owner)
-    : QMainWindow(Owner, Qt::Window)
+TForm::TForm(QWidget *owner)
+    : QMainWindow(owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     FinishFontWarmup();
@@ -63,11 +63,11 @@ TForm::TForm(QWidget *Owner)
 
 TForm::~TForm() = default;
 
-void TForm::SetColor(TColor Color)
+void TForm::SetColor(TColor color)
 {
-    if (Color == m_color)
+    if (color == m_color)
         return;
-    m_color = Color;
+    m_color = color;
     PaintSurface();
 }
 

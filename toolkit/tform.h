@@ -30,13 +30,13 @@ class TForm : public QMainWindow
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
 
 public:
-    // Owner null: a window of its own. Otherwise the window is owned by
-    // Owner (destroyed with it) yet stays a separate top-level window.
-    explicit TForm(QWidget *Owner = nullptr);
+    // With a null owner, a window of its own. Otherwise the window is owned by
+    // owner (destroyed with it) yet stays a separate top-level window.
+    explicit TForm(QWidget *owner = nullptr);
     ~TForm() override;
 
     TColor Color() const { return m_color; }
-    void SetColor(TColor Color);
+    void SetColor(TColor color);
 
     // Make visible, bring to the front and activate.
     void Show();
@@ -66,12 +66,12 @@ public:
     void Build();
 
     // Opens an owned secondary window: built on the first request and stored
-    // in Reference only once building has succeeded; shown on every request.
+    // in reference only once building has succeeded; shown on every request.
     // A failed build is reported in the standard error message box right
     // here, whichever event asked for the window, and leaves nothing behind.
-    template <class T> void ShowOnDemand(T *&Reference)
+    template <class T> void ShowOnDemand(T *&reference)
     {
-        if (Reference == nullptr) {
+        if (reference == nullptr) {
             std::unique_ptr<T> window;
             const bool built = RunEventHandler([&] {
                 window = std::make_unique<T>(this);
@@ -79,13 +79,13 @@ public:
             });
             if (!built)
                 return;
-            Reference = window.release();
+            reference = window.release();
         }
-        Reference->Show();
+        reference->Show();
     }
 
 signals:
-    void OnCreate(QObject *Sender);
+    void OnCreate(QObject *sender);
 
 protected:
     // Creates the controls from the layout (setupUi).

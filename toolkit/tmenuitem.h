@@ -4,7 +4,7 @@ class QAction;
 class QObject;
 
 // A menu item names its handler in the layout, as the OnClick property of
-// the item: a slot of the form that takes the item as Sender. The handler
+// the item: a slot of the form that takes the item as sender. The handler
 // runs as a button's does: an error escaping it is shown in the standard
 // error message box right here and never unwinds through Qt's menu code.
 // (uic builds menu items as plain QActions, so the binding cannot live in

@@ -19,7 +19,7 @@ public:
     void SetParentColor(bool parentColor);
 
 signals:
-    void OnClick(QObject *Sender);
+    void OnClick(QObject *sender);
 
 protected:
     bool hitButton(const QPoint &pos) const override;

@@ -5,8 +5,8 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(QWidget *Owner)
-    : TForm(Owner)
+TForm2::TForm2(QWidget *owner)
+    : TForm(owner)
 { }
 
 void TForm2::BuildLayout()
@@ -25,17 +25,17 @@ void TForm2::BuildLayout()
 }
 
 // The main window outlives this one, which it owns, so Form1 is always set here.
-void TForm2::RadioButton1Click(QObject * /*Sender*/)
+void TForm2::RadioButton1Click(QObject * /*sender*/)
 {
     Form1->SetColor(clBtnFace);
 }
 
-void TForm2::RadioButton2Click(QObject * /*Sender*/)
+void TForm2::RadioButton2Click(QObject * /*sender*/)
 {
     Form1->SetColor(clBlue);
 }
 
-void TForm2::RadioButton3Click(QObject * /*Sender*/)
+void TForm2::RadioButton3Click(QObject * /*sender*/)
 {
     Form1->SetColor(clYellow);
 }

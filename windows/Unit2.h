@@ -9,12 +9,12 @@ class TForm2 : public TForm, public Ui::TForm2
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget *Owner);
+    explicit TForm2(QWidget *owner);
 
 public slots:
-    void RadioButton1Click(QObject *Sender);
-    void RadioButton2Click(QObject *Sender);
-    void RadioButton3Click(QObject *Sender);
+    void RadioButton1Click(QObject *sender);
+    void RadioButton2Click(QObject *sender);
+    void RadioButton3Click(QObject *sender);
 
 protected:
     void BuildLayout() override;

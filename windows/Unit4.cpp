@@ -4,8 +4,8 @@
 
 TForm4 *Form4 = nullptr;
 
-TForm4::TForm4(QWidget *Owner)
-    : TForm(Owner)
+TForm4::TForm4(QWidget *owner)
+    : TForm(owner)
 { }
 
 void TForm4::BuildLayout()

@@ -9,7 +9,7 @@ class TForm4 : public TForm, public Ui::TForm4
     Q_OBJECT
 
 public:
-    explicit TForm4(QWidget *Owner);
+    explicit TForm4(QWidget *owner);
 
 protected:
     void BuildLayout() override;

@@ -13,55 +13,55 @@ constexpr std::string_view CorrectPrefixWithColon = "Правильных отв
 constexpr std::string_view CorrectPrefixWithoutColon = "Правильных ответов ";
 
 // Base ten, ASCII digits, no sign or padding: also the text an answer must match.
-std::string Decimal(std::int32_t Value)
+std::string Decimal(std::int32_t value)
 {
-    return std::to_string(Value);
+    return std::to_string(value);
 }
 
-std::string Line(std::string_view Prefix, std::int32_t Value)
+std::string Line(std::string_view prefix, std::int32_t value)
 {
-    return std::string(Prefix) + Decimal(Value);
+    return std::string(prefix) + Decimal(value);
 }
 
 } // namespace
 
-TQuizSession::TQuizSession(TRandomGenerator &Random)
-    : FRandom(Random)
+TQuizSession::TQuizSession(TRandomGenerator &random)
+    : m_random(random)
 { }
 
-std::int32_t TQuizSession::FactorTable(std::int32_t Index) const
+std::int32_t TQuizSession::FactorTable(std::int32_t index) const
 {
-    return FFactorTable.at(static_cast<std::size_t>(Index) - 1);
+    return m_factorTable.at(static_cast<std::size_t>(index) - 1);
 }
 
 void TQuizSession::Start()
 {
     Reseed();
-    for (std::size_t i = 0; i < FFactorTable.size(); ++i) {
-        FFactorTable[i] = static_cast<std::int32_t>(i) + 1;
+    for (std::size_t i = 0; i < m_factorTable.size(); ++i) {
+        m_factorTable[i] = static_cast<std::int32_t>(i) + 1;
     }
-    FMulCorrect = 0;
+    m_mulCorrect = 0;
     DrawMultiplicationProblem();
 }
 
-void TQuizSession::SubmitAnswer(const std::string &Answer)
+void TQuizSession::SubmitAnswer(const std::string &answer)
 {
     Reseed();
-    FAnswerCount = SaturatingIncrement(FAnswerCount);
-    FTotalText = Line(TotalPrefix, FAnswerCount);
+    m_answerCount = SaturatingIncrement(m_answerCount);
+    m_totalText = Line(TotalPrefix, m_answerCount);
 
     // The answer is compared as typed: " 56", "056" and "+56" are all wrong.
-    if (FMode == TQuizMode::qmMultiplication) {
-        if (Answer == Decimal(FFirstFactor * FSecondFactor)) {
-            FMulCorrect = SaturatingIncrement(FMulCorrect);
-            FCorrectText = Line(CorrectPrefixWithColon, FMulCorrect);
+    if (m_mode == TQuizMode::qmMultiplication) {
+        if (answer == Decimal(m_firstFactor * m_secondFactor)) {
+            m_mulCorrect = SaturatingIncrement(m_mulCorrect);
+            m_correctText = Line(CorrectPrefixWithColon, m_mulCorrect);
         }
         DrawMultiplicationProblem();
     } else {
-        const std::int32_t Expected = FDivVariant == 1 ? FSecondFactor : FFirstFactor;
-        if (Answer == Decimal(Expected)) {
-            FDivCorrect = SaturatingIncrement(FDivCorrect);
-            FCorrectText = Line(CorrectPrefixWithoutColon, FDivCorrect);
+        const std::int32_t expected = m_divVariant == 1 ? m_secondFactor : m_firstFactor;
+        if (answer == Decimal(expected)) {
+            m_divCorrect = SaturatingIncrement(m_divCorrect);
+            m_correctText = Line(CorrectPrefixWithoutColon, m_divCorrect);
         }
         Reseed();
         DrawDivisionProblem();
@@ -77,14 +77,14 @@ void TQuizSession::Reset()
 void TQuizSession::SelectMultiplication()
 {
     // No reseed: the draws continue the sequence from the last seed.
-    FMode = TQuizMode::qmMultiplication;
+    m_mode = TQuizMode::qmMultiplication;
     DrawMultiplicationProblem();
     ZeroCounts();
 }
 
 void TQuizSession::SelectDivision()
 {
-    FMode = TQuizMode::qmDivision;
+    m_mode = TQuizMode::qmDivision;
     Reseed();
     DrawDivisionProblem();
     ZeroCounts();
@@ -92,36 +92,36 @@ void TQuizSession::SelectDivision()
 
 void TQuizSession::Reseed()
 {
-    FRandom.Randomize();
+    m_random.Randomize();
 }
 
 std::int32_t TQuizSession::DrawFactor()
 {
-    return FactorTable(FRandom.Random(10) + 1);
+    return FactorTable(m_random.Random(10) + 1);
 }
 
 void TQuizSession::DrawMultiplicationProblem()
 {
-    FFirstFactor = DrawFactor();
-    FSecondFactor = DrawFactor();
-    FProblemText = Decimal(FFirstFactor) + "*" + Decimal(FSecondFactor) + "=?";
+    m_firstFactor = DrawFactor();
+    m_secondFactor = DrawFactor();
+    m_problemText = Decimal(m_firstFactor) + "*" + Decimal(m_secondFactor) + "=?";
 }
 
 void TQuizSession::DrawDivisionProblem()
 {
     // The shape is drawn before the factors.
-    FDivVariant = FRandom.Random(2) + 1;
-    FFirstFactor = DrawFactor();
-    FSecondFactor = DrawFactor();
-    const std::int32_t Divisor = FDivVariant == 1 ? FFirstFactor : FSecondFactor;
-    FProblemText = Decimal(FFirstFactor * FSecondFactor) + "/" + Decimal(Divisor) + "=?";
+    m_divVariant = m_random.Random(2) + 1;
+    m_firstFactor = DrawFactor();
+    m_secondFactor = DrawFactor();
+    const std::int32_t divisor = m_divVariant == 1 ? m_firstFactor : m_secondFactor;
+    m_problemText = Decimal(m_firstFactor * m_secondFactor) + "/" + Decimal(divisor) + "=?";
 }
 
 void TQuizSession::ZeroCounts()
 {
-    FMulCorrect = 0;
-    FDivCorrect = 0;
-    FAnswerCount = 0;
-    FTotalText = Line(TotalPrefix, FAnswerCount);
-    FCorrectText = Line(CorrectPrefixWithoutColon, FMulCorrect);
+    m_mulCorrect = 0;
+    m_divCorrect = 0;
+    m_answerCount = 0;
+    m_totalText = Line(TotalPrefix, m_answerCount);
+    m_correctText = Line(CorrectPrefixWithoutColon, m_mulCorrect);
 }

@@ -14,28 +14,28 @@ enum class TQuizMode { qmMultiplication, qmDivision };
 class TQuizSession
 {
 public:
-    explicit TQuizSession(TRandomGenerator &Random);
+    explicit TQuizSession(TRandomGenerator &random);
 
     void Start();
-    void SubmitAnswer(const std::string &Answer);
+    void SubmitAnswer(const std::string &answer);
     void Reset();
     void SelectMultiplication();
     void SelectDivision();
 
-    std::int32_t FirstFactor() const { return FFirstFactor; }
-    std::int32_t SecondFactor() const { return FSecondFactor; }
-    std::int32_t MulCorrect() const { return FMulCorrect; }
-    std::int32_t DivCorrect() const { return FDivCorrect; }
-    std::int32_t AnswerCount() const { return FAnswerCount; }
+    std::int32_t FirstFactor() const { return m_firstFactor; }
+    std::int32_t SecondFactor() const { return m_secondFactor; }
+    std::int32_t MulCorrect() const { return m_mulCorrect; }
+    std::int32_t DivCorrect() const { return m_divCorrect; }
+    std::int32_t AnswerCount() const { return m_answerCount; }
     // 1: FirstFactor is the divisor; 2: SecondFactor is. 0 until the first
     // division problem.
-    std::int32_t DivVariant() const { return FDivVariant; }
-    TQuizMode Mode() const { return FMode; }
-    const std::string &ProblemText() const { return FProblemText; }
-    const std::string &CorrectText() const { return FCorrectText; }
-    const std::string &TotalText() const { return FTotalText; }
+    std::int32_t DivVariant() const { return m_divVariant; }
+    TQuizMode Mode() const { return m_mode; }
+    const std::string &ProblemText() const { return m_problemText; }
+    const std::string &CorrectText() const { return m_correctText; }
+    const std::string &TotalText() const { return m_totalText; }
     // Index 1..10; throws std::out_of_range outside it.
-    std::int32_t FactorTable(std::int32_t Index) const;
+    std::int32_t FactorTable(std::int32_t index) const;
 
 private:
     void Reseed();
@@ -44,17 +44,17 @@ private:
     void DrawDivisionProblem();
     void ZeroCounts();
 
-    TRandomGenerator &FRandom;
+    TRandomGenerator &m_random;
 
-    std::array<std::int32_t, 10> FFactorTable{};
-    std::int32_t FFirstFactor = 0;
-    std::int32_t FSecondFactor = 0;
-    std::int32_t FMulCorrect = 0;
-    std::int32_t FDivCorrect = 0;
-    std::int32_t FAnswerCount = 0;
-    std::int32_t FDivVariant = 0;
-    TQuizMode FMode = TQuizMode::qmMultiplication;
-    std::string FProblemText = "0";
-    std::string FCorrectText = "Правильных ответов: 0";
-    std::string FTotalText = "Всего ответов: 0";
+    std::array<std::int32_t, 10> m_factorTable{};
+    std::int32_t m_firstFactor = 0;
+    std::int32_t m_secondFactor = 0;
+    std::int32_t m_mulCorrect = 0;
+    std::int32_t m_divCorrect = 0;
+    std::int32_t m_answerCount = 0;
+    std::int32_t m_divVariant = 0;
+    TQuizMode m_mode = TQuizMode::qmMultiplication;
+    std::string m_problemText = "0";
+    std::string m_correctText = "Правильных ответов: 0";
+    std::string m_totalText = "Всего ответов: 0";
 };

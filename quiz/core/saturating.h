@@ -5,7 +5,7 @@
 
 // Counts stop at the largest 32-bit value instead of overflowing, so a
 // correct count can never pass the total it is part of.
-constexpr std::int32_t SaturatingIncrement(std::int32_t Value) noexcept
+constexpr std::int32_t SaturatingIncrement(std::int32_t value) noexcept
 {
-    return Value < std::numeric_limits<std::int32_t>::max() ? Value + 1 : Value;
+    return value < std::numeric_limits<std::int32_t>::max() ? value + 1 : value;
 }

@@ -88,7 +88,7 @@ def check_trace(log, bus, runtime):
     for line in lines:
         # Qt makes sure the desktop's runtime folder exists; it always does
         # here, so the attempt creates nothing.
-        if f'mkdir("{runtime}", 0700) = -1 EEXIST' in line:
+        if re.search(rf'mkdir\("{re.escape(runtime)}", 0700\)\s+= -1 EEXIST', line):
             continue
         if re.search(r"\b(open|openat|openat2)\(", line):
             path = re.search(r'"([^"]*)"', line).group(1)

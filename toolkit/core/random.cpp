@@ -7,22 +7,22 @@ namespace {
 
 // Both halves of the reading matter: the low half changes fastest, the high
 // half separates runs that happen to share a low half.
-std::mt19937::result_type SeedFrom(std::uint64_t Reading)
+std::mt19937::result_type SeedFrom(std::uint64_t reading)
 {
-    return static_cast<std::uint32_t>(Reading ^ (Reading >> 32));
+    return static_cast<std::uint32_t>(reading ^ (reading >> 32));
 }
 
 } // namespace
 
 std::uint64_t TClockSeededRandom::HighResolutionReading()
 {
-    const auto Ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    return static_cast<std::uint64_t>(Ticks);
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks);
 }
 
-TClockSeededRandom::TClockSeededRandom(TClockReading Clock)
-    : FClock(std::move(Clock))
-    , FEngine(SeedFrom(FClock()))
+TClockSeededRandom::TClockSeededRandom(TClockReading clock)
+    : m_clock(std::move(clock))
+    , m_engine(SeedFrom(m_clock()))
 { }
 
 std::int32_t TClockSeededRandom::Random(std::int32_t n)
@@ -30,17 +30,17 @@ std::int32_t TClockSeededRandom::Random(std::int32_t n)
     if (n <= 1) {
         return 0;
     }
-    std::uniform_int_distribution<std::int32_t> Distribution(0, n - 1);
-    return Distribution(FEngine);
+    std::uniform_int_distribution<std::int32_t> distribution(0, n - 1);
+    return distribution(m_engine);
 }
 
 void TClockSeededRandom::Randomize()
 {
-    FEngine.seed(SeedFrom(FClock()));
+    m_engine.seed(SeedFrom(m_clock()));
 }
 
 TRandomGenerator &ProgramRandom()
 {
-    static TClockSeededRandom Generator;
-    return Generator;
+    static TClockSeededRandom generator;
+    return generator;
 }

@@ -16,15 +16,15 @@ public:
     // Ticks of std::chrono::high_resolution_clock since its epoch.
     static std::uint64_t HighResolutionReading();
 
-    explicit TClockSeededRandom(TClockReading Clock = HighResolutionReading);
+    explicit TClockSeededRandom(TClockReading clock = HighResolutionReading);
 
     // n < 1 has no valid result; it yields 0 rather than undefined behaviour.
     std::int32_t Random(std::int32_t n) override;
     void Randomize() override;
 
 private:
-    TClockReading FClock;
-    std::mt19937 FEngine;
+    TClockReading m_clock;
+    std::mt19937 m_engine;
 };
 
 // The generator the whole program shares.
