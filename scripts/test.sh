@@ -9,16 +9,19 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 jobs="$(nproc 2>/dev/null || echo 2)"
+# The real-X tests run one at a time (they share a lock); two tests at once
+# keep the machine free enough that the window managers answer in time.
+test_jobs=2
 
 echo "== normal build"
 cmake --preset default
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+ctest --preset default -j "$test_jobs"
 
 echo "== sanitizer build"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs" -E '^package_'
+ctest --preset sanitize -j "$test_jobs" -E '^package_'
 
 echo "== fuzzing"
 cmake --preset fuzz
