@@ -44,8 +44,7 @@ def main():
         assert abs(about_frame[2] - scaled(329)) <= 3 and abs(about_frame[3] - scaled(357)) <= 3, about_frame
 
         desk.end_program(program, main_window)
-        errors = desk.stderr_of(program)
-        assert errors == "", f"standard error: {errors!r}"
+        desk.assert_quiet(program)
         print(f"ok: designed places in screen pixels, sizes scaled by {SCALE}")
 
 

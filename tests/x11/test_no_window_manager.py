@@ -83,8 +83,7 @@ def main():
         print("Properties", at(desk, properties, PROPERTIES_FRAME))
         program.terminate()  # no window manager to send a close request
         program.wait(10)
-        errors = desk.stderr_of(program)
-        assert errors == "", f"standard error: {errors!r}"
+        desk.assert_quiet(program)
         print("ok: outer sizes applied as client sizes where no frame is reported")
 
 

@@ -171,7 +171,7 @@ def check_start_up_on_xwayland(desk, program, main_window):
     print("main window", desk.client_geometry(main_window))
     program.terminate()
     program.wait(10)
-    assert desk.stderr_of(program) == "", desk.stderr_of(program)
+    desk.assert_quiet(program)
     print("ok: started on X through Xwayland")
 
 
@@ -251,8 +251,7 @@ def main():
         wait_for(lambda: not desk.visible(PROPERTIES), 5, what="Properties hidden by the close request")
         assert program.poll() is None, "closing a secondary window ended the program"
         desk.end_program(program, main_window)
-        errors = desk.stderr_of(program)
-        assert errors == "", f"standard error: {errors!r}"
+        desk.assert_quiet(program)
         print(f"ok: {wm}")
 
 

@@ -84,6 +84,12 @@ class Desktop:
         """What an ended program printed on standard error."""
         return process.stderr.read() if process.stderr else ""
 
+    @classmethod
+    def assert_quiet(cls, process):
+        """An ended program printed nothing on standard error."""
+        errors = cls.stderr_of(process)
+        assert errors == "", f"standard error: {errors!r}"
+
     def xdotool(self, *args):
         return self.run("xdotool", *args).stdout.strip()
 
