@@ -171,6 +171,14 @@ def session(desk, program, orca_says):
     def type_text(text):
         desk.xdotool("type", "--delay", "50", text)
 
+    def press_reset():
+        # From the box, by Tab over the checked mode to "Обнулить", then Space.
+        key("Tab")
+        orca_says.hear(r"^Деление", "the checked mode on the way to the reset button")
+        key("Tab")
+        orca_says.hear(r"^Обнулить push button", "the reset button")
+        key("space")
+
     # Start-up: the caption, the problem, the focused button.
     orca_says.hear(rf"^{CAPTION} frame", "the caption at start-up")
     problem = orca_says.hear(r"^notification (\d+\*\d+=\?)$", "the problem at start-up").group(1)
@@ -204,11 +212,7 @@ def session(desk, program, orca_says):
     # In division the count's line is written without its colon.
     problem = orca_says.hear(r"^notification Верно\. " + counts(1, 1, colon=False) + r"(\d+/\d+=\?)$",
                              "the verdict after a right division answer").group(1)
-    key("Tab")
-    orca_says.hear(r"^Деление", "the checked mode on the way to the reset button")
-    key("Tab")
-    orca_says.hear(r"^Обнулить push button", "the reset button")
-    key("space")
+    press_reset()
     orca_says.hear(r"^notification " + counts(0, 0, colon=False) + re.escape(problem) + "$",
                    "the zeroed counts and the standing problem after the reset")
 
@@ -231,11 +235,7 @@ def session(desk, program, orca_says):
 
     # The hidden code, then "Обнулить": the About window says what it shows.
     type_text(HIDDEN_CODE)
-    key("Tab")
-    orca_says.hear(r"^Деление", "the checked mode on the way to the reset button")
-    key("Tab")
-    orca_says.hear(r"^Обнулить push button", "the reset button")
-    key("space")
+    press_reset()
     orca_says.hear(r"^О разработчике frame", "the About window's caption")
     orca_says.hear(r"^notification " + re.escape(ABOUT_LINES), "the About window's lines and picture")
 
