@@ -213,6 +213,18 @@ QPoint TForm::FromScreenPixels(QPoint position) const
     return QPoint(qRound(position.x() / ratio), qRound(position.y() / ratio));
 }
 
+bool TForm::QtPlacesExactly() const
+{
+    // Where the designed place is a whole number of Qt's pixels (always at
+    // the usual density), Qt's own move() already lands on it, and the first
+    // paint need not wait for a correction.
+    const QScreen *where = screen();
+    const qreal ratio = where != nullptr ? where->devicePixelRatio() : 1.0;
+    const QPoint placed = FromScreenPixels(QPoint(m_left, m_top));
+    return qFuzzyCompare(placed.x() * ratio + 1, m_left + 1.0)
+        && qFuzzyCompare(placed.y() * ratio + 1, m_top + 1.0);
+}
+
 void TForm::ApplyOuterSize()
 {
     if (!m_outerSizePending || windowHandle() == nullptr)
@@ -353,7 +365,8 @@ bool TForm::event(QEvent *event)
         // entry of its own, yet stays a top-level window of its own.
         if (!event->spontaneous() && parentWidget() != nullptr)
             X11Desktop::SkipTaskbar(windowHandle());
-        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr)
+        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr
+            && !QtPlacesExactly())
             windowHandle()->installEventFilter(this);
         ApplyOuterSize();
         break;

@@ -110,6 +110,7 @@ private:
     void AskForFixedSize();
     void RememberFixedPlace();
     void PlaceExactly();
+    bool QtPlacesExactly() const;
     QPoint FromScreenPixels(QPoint position) const;
     void FollowBottomAnchors();
     void MinimizeOwnedWindows();
