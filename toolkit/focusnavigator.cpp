@@ -1,10 +1,7 @@
 #include "focusnavigator.h"
 
-#include "menubarkey.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -26,8 +23,6 @@ TFocusNavigator::TFocusNavigator(QObject *parent, const QList<QWidget *> &contro
         m_controls.append(control);
         control->installEventFilter(this);
     }
-    if (auto *window = qobject_cast<QMainWindow *>(parent))
-        OpenMenuBarByF10(window);
 }
 
 QList<QWidget *> TFocusNavigator::Controls() const

@@ -4,6 +4,7 @@
 #include "designfont.h"
 #include "focusnavigator.h"
 #include "fontwarmup.h"
+#include "menubarkey.h"
 #include "tapplication.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -14,9 +15,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -118,6 +116,7 @@ void TForm::AdoptLayout()
         label->adjustSize();
     AdoptNavigation();
     ConnectMenuItems(this);
+    OpenMenuBarByF10(this);
     AdoptAnchors();
     AdoptScrolling();
     AdoptGeometry();
