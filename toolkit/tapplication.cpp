@@ -3,8 +3,10 @@
 #include "designfont.h"
 #include "platformchoice.h"
 #include "tform.h"
+#include "tstyle.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -23,19 +25,27 @@ int g_argc = 1;
 char g_programName[] = "multiplication-drill";
 char *g_argv[] = {g_programName, nullptr};
 
+// A PNG of the program's own, read by Qt's built-in reader. Left to find the
+// format itself, Qt would first load every image format plugin installed and
+// ask each of them.
+QPixmap OwnPng(const QString &resource)
+{
+    QImageReader reader(resource, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 // The program's icon, "MAINICON". On a denser screen the same drawing is
-// added at the sizes that screen needs, so that it is never shown enlarged;
-// only those are decoded when the window's icon is set.
+// added at the sizes that screen needs, so that it is never shown enlarged.
 QIcon ProgramIcon()
 {
-    QIcon icon(QStringLiteral(":/icon/mainicon.png"));
+    QIcon icon(OwnPng(QStringLiteral(":/icon/mainicon.png")));
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     if (ratio > 1.0) {
         for (int size : {24, 48, 64}) {
             if (size == qRound(16 * ratio) || size == qRound(32 * ratio))
-                icon.addFile(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size),
-                             QSize(size, size));
+                icon.addPixmap(OwnPng(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size)));
         }
     }
     return icon;
@@ -47,6 +57,7 @@ TApplication::TApplication()
     : QApplication((PreferX11WhereBothExist(), g_argc), g_argv) // the platform is chosen first
 {
     Application = this;
+    setStyle(new TStyle(style()));
     UseFallbackFontForQtTexts();
     setWindowIcon(ProgramIcon());
     // The program's own name, whatever the binary was renamed to: the window
