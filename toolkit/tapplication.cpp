@@ -45,7 +45,8 @@ QIcon ProgramIcon()
     if (ratio > 1.0) {
         for (int size : {24, 48, 64}) {
             if (size == qRound(16 * ratio) || size == qRound(32 * ratio))
-                icon.addPixmap(OwnPng(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size)));
+                icon.addPixmap(
+                    OwnPng(QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(size)));
         }
     }
     return icon;

@@ -56,15 +56,17 @@ private slots:
         QVERIFY(proxy != nullptr);
         const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
         QVERIFY(plain != nullptr);
-        const QImage expected = Pixels(plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+        const QImage expected
+            = Pixels(plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
         QVERIFY(!expected.isNull());
 
         auto *button = Form1->menuWidget()->findChild<QToolButton *>(
             QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(button != nullptr);
         QCOMPARE(Pixels(button->icon()), expected);
-        QCOMPARE(Pixels(QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)),
-                 Pixels(plain->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)));
+        QCOMPARE(
+            Pixels(QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)),
+            Pixels(plain->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)));
         // Every other icon comes from the style as it is.
         QCOMPARE(Pixels(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
                  Pixels(plain->standardIcon(QStyle::SP_MessageBoxCritical)));
