@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 QStringList MappedImagePlugins()
