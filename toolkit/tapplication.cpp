@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "designfont.h"
+#include "fontwarmup.h"
 #include "platformchoice.h"
 #include "tform.h"
 #include "tstyle.h"
@@ -108,10 +109,15 @@ void TApplication::Initialize()
 
 void TApplication::Run()
 {
+    if (m_mainForm != nullptr) {
+        m_mainForm->show();
+        m_mainForm->activateWindow();
+    }
+    // The start-up's work is done once the main window is on its way to the
+    // screen.
+    ReleaseGuiProcessor();
     if (m_mainForm == nullptr)
         return;
-    m_mainForm->show();
-    m_mainForm->activateWindow();
     exec();
     if (m_mainForm)
         m_mainForm->hide();
