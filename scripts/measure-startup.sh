@@ -53,7 +53,7 @@ conditions="openbox on Xvfb"
 if [ -n "$gnome" ]; then
     [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ] ||
         ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1 ||
-        { echo "--gnome needs qt6-gtk-platformtheme" >&2; exit 2; }
+        { echo "--gnome needs qt6-gtk-platformtheme: scripts/install-deps.sh test" >&2; exit 2; }
     envs="env XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome"
     conditions="$conditions, GNOME-like session (GTK3 platform theme)"
 fi

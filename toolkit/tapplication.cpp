@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "designfont.h"
+#include "desktopsettings.h"
 #include "fontwarmup.h"
 #include "platformchoice.h"
 #include "tform.h"
@@ -56,9 +57,14 @@ QIcon ProgramIcon()
 } // namespace
 
 TApplication::TApplication()
-    : QApplication((PreferX11WhereBothExist(), g_argc), g_argv) // the platform is chosen first
+    // The platform and its theme are chosen first.
+    : QApplication((PreferX11WhereBothExist(), PreferBuiltInGnomeThemeOnX11(), g_argc), g_argv)
 {
     Application = this;
+    // Off only while Qt picked the theme (PreferBuiltInGnomeThemeOnX11):
+    // the program follows the desktop's palette and fonts as they change.
+    setDesktopSettingsAware(true);
+    FollowDesktopSettings();
     setStyle(new TStyle(style()));
     UseFallbackFontForQtTexts();
     setWindowIcon(ProgramIcon());

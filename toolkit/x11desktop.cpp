@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,10 +25,13 @@ xcb_window_t RootWindow(xcb_connection_t *connection)
     return xcb_setup_roots_iterator(setup).data->root;
 }
 
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+xcb_intern_atom_cookie_t AskForAtom(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie
-        = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     xcb_atom_t atom = XCB_ATOM_NONE;
     if (reply != nullptr)
@@ -35,6 +39,26 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
     std::free(reply);
     return atom;
 }
+
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    return AtomOf(connection, AskForAtom(connection, name));
+}
+
+// The screen the program's display names (":0.1" is screen 1).
+int ScreenNumber()
+{
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr)
+        return 0;
+    const char *colon = std::strrchr(display, ':');
+    const char *dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
+    return dot != nullptr ? std::atoi(dot + 1) : 0;
+}
+
+// Far more than any desktop publishes (a few kilobytes); a property larger
+// than this is not read at all.
+constexpr uint32_t MaxSettingsBytes = 1U << 20;
 
 } // namespace
 
@@ -200,6 +224,43 @@ void CorrectReportedPosition(QWindow *window)
     }
     std::free(where);
     std::free(size);
+}
+
+std::vector<std::uint8_t> DesktopSettingsProperty()
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return {};
+    const std::string selectionName = "_XSETTINGS_S" + std::to_string(ScreenNumber());
+    // Both names asked for at once: one round trip, not two.
+    const xcb_intern_atom_cookie_t selectionCookie = AskForAtom(connection, selectionName.c_str());
+    const xcb_intern_atom_cookie_t settingsCookie = AskForAtom(connection, "_XSETTINGS_SETTINGS");
+    const xcb_atom_t selection = AtomOf(connection, selectionCookie);
+    const xcb_atom_t settings = AtomOf(connection, settingsCookie);
+    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
+        return {};
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t manager = owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(owner);
+    if (manager == XCB_WINDOW_NONE)
+        return {};
+    // A manager that has just gone leaves no window: the request fails, and
+    // its error is taken here rather than reported as the program's own.
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, manager, settings, settings, 0, MaxSettingsBytes / 4),
+        &error);
+    std::free(error);
+    std::vector<std::uint8_t> value;
+    if (reply != nullptr && reply->type == settings && reply->format == 8
+        && reply->bytes_after == 0) {
+        const auto *bytes = static_cast<const std::uint8_t *>(xcb_get_property_value(reply));
+        value.assign(bytes, bytes + xcb_get_property_value_length(reply));
+    }
+    std::free(reply);
+    return value;
 }
 
 } // namespace X11Desktop

@@ -3,6 +3,9 @@
 #include <QPoint>
 #include <QSize>
 
+#include <cstdint>
+#include <vector>
+
 class QWindow;
 
 // What the program asks of an X window manager directly, where Qt has no
@@ -41,5 +44,10 @@ void RequestServerSize(QWindow *window, QSize size);
 // none at all), tells Qt the place the X server knows, so that menus and
 // other pop-ups open beside the window and not off it.
 void CorrectReportedPosition(QWindow *window);
+
+// The value of the desktop settings manager's _XSETTINGS_SETTINGS property
+// on the program's screen, as the manager wrote it; empty where no manager
+// runs or what it published cannot be read.
+std::vector<std::uint8_t> DesktopSettingsProperty();
 
 } // namespace X11Desktop

@@ -64,6 +64,136 @@ private slots:
         QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), expected);
         QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !expected.isEmpty());
     }
+
+    // On a GTK-based desktop on X the program takes Qt's GNOME theme rather
+    // than the GTK one; everywhere else Qt's own choice stands.
+    void theme_data()
+    {
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("desktop"); // XDG_CURRENT_DESKTOP
+        QTest::addColumn<QString>("session"); // DESKTOP_SESSION
+        QTest::addColumn<QString>("userTheme");
+        QTest::addColumn<QString>("expected"); // empty: left to Qt
+
+        QTest::newRow("GNOME on X") << ""
+                                    << ""
+                                    << "GNOME"
+                                    << ""
+                                    << ""
+                                    << "gnome";
+        QTest::newRow("Ubuntu's GNOME") << ""
+                                        << ""
+                                        << "ubuntu:GNOME"
+                                        << ""
+                                        << ""
+                                        << "gnome";
+        QTest::newRow("MATE") << ""
+                              << ""
+                              << "MATE"
+                              << ""
+                              << ""
+                              << "gnome";
+        QTest::newRow("Xfce") << ""
+                              << ""
+                              << "XFCE"
+                              << ""
+                              << ""
+                              << "gnome";
+        QTest::newRow("Cinnamon") << ""
+                                  << ""
+                                  << "X-Cinnamon"
+                                  << ""
+                                  << ""
+                                  << "gnome";
+        QTest::newRow("GNOME on Wayland, program on X") << "xcb"
+                                                        << "wayland-0"
+                                                        << "GNOME"
+                                                        << ""
+                                                        << ""
+                                                        << "gnome";
+        QTest::newRow("older session naming only itself") << ""
+                                                          << ""
+                                                          << ""
+                                                          << "/usr/share/xsessions/gnome"
+                                                          << ""
+                                                          << "gnome";
+        QTest::newRow("KDE") << ""
+                             << ""
+                             << "KDE"
+                             << ""
+                             << ""
+                             << "";
+        QTest::newRow("KDE named before GNOME") << ""
+                                                << ""
+                                                << "KDE:GNOME"
+                                                << ""
+                                                << ""
+                                                << "";
+        QTest::newRow("no desktop named") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("GNOME, program on Wayland") << "wayland"
+                                                   << "wayland-0"
+                                                   << "GNOME"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("GNOME, Wayland only") << ""
+                                             << "wayland-0"
+                                             << "GNOME"
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("GNOME, offscreen") << "offscreen"
+                                          << ""
+                                          << "GNOME"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("user's theme wins") << ""
+                                           << ""
+                                           << "GNOME"
+                                           << ""
+                                           << "gtk3"
+                                           << "gtk3";
+    }
+
+    void theme()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, desktop);
+        QFETCH(QString, session);
+        QFETCH(QString, userTheme);
+        QFETCH(QString, expected);
+        const auto set = [](const char *name, const QString &value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toUtf8());
+        };
+        set("QT_QPA_PLATFORM", platform);
+        set("DISPLAY", QStringLiteral(":0"));
+        set("WAYLAND_DISPLAY", waylandDisplay);
+        set("XDG_SESSION_TYPE", waylandDisplay.isEmpty() ? QStringLiteral("x11") : "wayland");
+        set("XDG_CURRENT_DESKTOP", desktop);
+        set("DESKTOP_SESSION", session);
+        qunsetenv("KDE_FULL_SESSION");
+        qunsetenv("GNOME_DESKTOP_SESSION_ID");
+        set("QT_QPA_PLATFORMTHEME", userTheme);
+
+        QGuiApplication::setDesktopSettingsAware(true);
+
+        PreferBuiltInGnomeThemeOnX11();
+
+        QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORMTHEME"), expected);
+        // Off where the theme is chosen, so that Qt looks for no GTK plugin.
+        QCOMPARE(QGuiApplication::desktopSettingsAware(), expected != "gnome");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlatformChoice)
