@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <fontconfig/fontconfig.h>
+
 #include <dirent.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -101,6 +103,10 @@ class TestFontWarmup : public QObject
     Q_OBJECT
 
 private slots:
+    // The helper loaded fontconfig's configuration, and no font database of
+    // Qt's owns it here: given back, so that the leak checker sees none.
+    void cleanupTestCase() { FcFini(); }
+
     void init() { m_original = Affinity(); }
     void cleanup()
     {
