@@ -5,6 +5,19 @@
 
 #include <QtTest>
 
+namespace {
+
+// An empty value stands for a variable the session does not set.
+void SetVariable(const char *name, const QString &value)
+{
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value.toUtf8());
+}
+
+} // namespace
+
 class TestPlatformChoice : public QObject
 {
     Q_OBJECT
@@ -49,15 +62,9 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, waylandDisplay);
         QFETCH(QString, expected);
-        const auto set = [](const char *name, const QString &value) {
-            if (value.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, value.toUtf8());
-        };
-        set("QT_QPA_PLATFORM", userChoice);
-        set("DISPLAY", display);
-        set("WAYLAND_DISPLAY", waylandDisplay);
+        SetVariable("QT_QPA_PLATFORM", userChoice);
+        SetVariable("DISPLAY", display);
+        SetVariable("WAYLAND_DISPLAY", waylandDisplay);
 
         PreferX11WhereBothExist();
 
@@ -170,21 +177,16 @@ private slots:
         QFETCH(QString, session);
         QFETCH(QString, userTheme);
         QFETCH(QString, expected);
-        const auto set = [](const char *name, const QString &value) {
-            if (value.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, value.toUtf8());
-        };
-        set("QT_QPA_PLATFORM", platform);
-        set("DISPLAY", QStringLiteral(":0"));
-        set("WAYLAND_DISPLAY", waylandDisplay);
-        set("XDG_SESSION_TYPE", waylandDisplay.isEmpty() ? QStringLiteral("x11") : "wayland");
-        set("XDG_CURRENT_DESKTOP", desktop);
-        set("DESKTOP_SESSION", session);
+        SetVariable("QT_QPA_PLATFORM", platform);
+        SetVariable("DISPLAY", QStringLiteral(":0"));
+        SetVariable("WAYLAND_DISPLAY", waylandDisplay);
+        SetVariable("XDG_SESSION_TYPE",
+                    waylandDisplay.isEmpty() ? QStringLiteral("x11") : "wayland");
+        SetVariable("XDG_CURRENT_DESKTOP", desktop);
+        SetVariable("DESKTOP_SESSION", session);
         qunsetenv("KDE_FULL_SESSION");
         qunsetenv("GNOME_DESKTOP_SESSION_ID");
-        set("QT_QPA_PLATFORMTHEME", userTheme);
+        SetVariable("QT_QPA_PLATFORMTHEME", userTheme);
 
         QGuiApplication::setDesktopSettingsAware(true);
 

@@ -131,22 +131,27 @@ std::optional<XSettings> ParseXSettings(std::span<const std::uint8_t> data)
     return settings;
 }
 
-std::optional<std::int32_t> IntegerSetting(const XSettings &settings, std::string_view name)
+namespace {
+
+template <typename Value>
+std::optional<Value> SettingOfType(const XSettings &settings, std::string_view name)
 {
     const auto found = settings.find(name);
     if (found == settings.end())
         return std::nullopt;
-    if (const auto *number = std::get_if<std::int32_t>(&found->second))
-        return *number;
+    if (const auto *value = std::get_if<Value>(&found->second))
+        return *value;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int32_t> IntegerSetting(const XSettings &settings, std::string_view name)
+{
+    return SettingOfType<std::int32_t>(settings, name);
 }
 
 std::optional<std::string> StringSetting(const XSettings &settings, std::string_view name)
 {
-    const auto found = settings.find(name);
-    if (found == settings.end())
-        return std::nullopt;
-    if (const auto *text = std::get_if<std::string>(&found->second))
-        return *text;
-    return std::nullopt;
+    return SettingOfType<std::string>(settings, name);
 }
