@@ -61,8 +61,8 @@ TApplication::TApplication()
     : QApplication((PreferX11WhereBothExist(), PreferBuiltInGnomeThemeOnX11(), g_argc), g_argv)
 {
     Application = this;
-    // Off only while Qt picked the theme (PreferBuiltInGnomeThemeOnX11):
-    // the program follows the desktop's palette and fonts as they change.
+    // Off only while Qt picked the theme (PreferBuiltInGnomeThemeOnX11); left
+    // off, Qt would pass over the theme's palette and fonts from here on.
     setDesktopSettingsAware(true);
     FollowDesktopSettings();
     setStyle(new TStyle(style()));
