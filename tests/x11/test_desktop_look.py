@@ -181,8 +181,12 @@ def run_case(kind, theme):
 
             kind.change_double_click(desk, CHANGED_DOUBLE_CLICK)
             for side in (bare, program):
-                wait_for(lambda: side.report()["doubleClickInterval"] == CHANGED_DOUBLE_CLICK, 20,
-                         what=f"the {side.side} window following the changed double-click time")
+                try:
+                    wait_for(lambda: side.report()["doubleClickInterval"] == CHANGED_DOUBLE_CLICK,
+                             20, what="the changed double-click time")
+                except AssertionError:
+                    problems.append(f"{DESKTOP}/{theme}: the {side.side} window kept its"
+                                    " double-click time after the desktop changed it")
             bare.close()
             program.close()
             return problems
@@ -199,9 +203,10 @@ def main():
     kind = DESKTOPS[DESKTOP]
     problems = []
     for theme in THEMES:
-        problems += run_case(kind, theme)
-    for problem in problems:
-        print(problem, file=sys.stderr)
+        found = run_case(kind, theme)
+        for problem in found:
+            print(problem, file=sys.stderr)
+        problems += found
     return 1 if problems else 0
 
 
