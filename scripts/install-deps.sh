@@ -22,7 +22,7 @@ wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-
 marco mate-settings-daemon-common weston xwayland qt6-wayland qt6-gtk-platformtheme \
 orca python3-speechd python3-gi gir1.2-gtk-3.0 gir1.2-wnck-3.0 speech-dispatcher \
 speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data \
-xfce4-settings mate-settings-daemon gnome-settings-daemon xsettingsd gnome-themes-extra"
+xfce4-settings mate-settings-daemon gnome-settings-daemon gnome-themes-extra"
 artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in
