@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,6 +76,13 @@ QString StyleName()
     return style->name();
 }
 
+// The colour a caption's text is drawn in.
+QString LabelText(const QWidget *window)
+{
+    const auto *label = window->findChild<QLabel *>();
+    return label != nullptr ? label->palette().color(label->foregroundRole()).name() : QString();
+}
+
 QJsonObject Report(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
@@ -90,6 +98,7 @@ QJsonObject Report(QMainWindow *window)
         {QStringLiteral("palette"), PaletteReport(QApplication::palette())},
         {QStringLiteral("surface"), painted.pixelColor(away).name()},
         {QStringLiteral("menuBarText"), bar->palette().color(bar->foregroundRole()).name()},
+        {QStringLiteral("labelText"), LabelText(window)},
         {QStringLiteral("applicationFont"), FontReport(QApplication::font())},
         {QStringLiteral("menuBarFont"), FontReport(bar->font())},
         {QStringLiteral("menuFont"), menu != nullptr ? FontReport(menu->font()) : QJsonObject()},
@@ -125,6 +134,7 @@ int RunBare(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("bare"));
     window.resize(300, 200);
     window.menuBar()->addMenu(QStringLiteral("Опции"))->addAction(QStringLiteral("Свойства"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Всего ответов: 0")));
     window.show();
     AnswerRequests(&window);
     return application.exec();

@@ -135,7 +135,7 @@ class Reporter:
 def compare(case, bare, program):
     """Differences a learner would see between the two windows."""
     problems = []
-    for key in ("style", "palette", "menuBarText", "applicationFont", "menuBarFont", "menuFont",
+    for key in ("style", "palette", "menuBarText", "labelText", "applicationFont", "menuBarFont", "menuFont",
                 "messageBoxFont", "doubleClickInterval", "cursorFlashTime", "startDragDistance"):
         if bare[key] != program[key]:
             problems.append(f"{case}: {key}: bare {bare[key]} != program {program[key]}")
@@ -170,6 +170,7 @@ def run_case(kind, theme):
             for side, report in zip(("bare", "program"), first):
                 print(f"{DESKTOP:<6} {theme:<20} {side:<8} window {report['palette']['active']['Window']}"
                       f" text {report['palette']['active']['WindowText']} surface {report['surface']}"
+                      f" caption {report['labelText']}"
                       f" menu bar {report['menuBarFont']['family']} {report['menuBarFont']['pixelSize']}px"
                       f" menus {report['menuFont']['family']} {report['menuFont']['pixelSize']}px"
                       f" double click {report['doubleClickInterval']} ms")
