@@ -42,6 +42,12 @@ QString Counts(const QString &verdict)
     return verdict.isEmpty() ? lines : verdict + QStringLiteral(". ") + lines;
 }
 
+// Holding the window system's focus and activated in the toolkit.
+bool HasFocus(QWidget *window)
+{
+    return QGuiApplication::focusWindow() == window->windowHandle() && window->isActiveWindow();
+}
+
 } // namespace
 
 class TestAnnouncements : public QObject
@@ -113,21 +119,51 @@ private slots:
         QAccessible::installUpdateHandler(RecordNotifications);
         Form1->N3Click();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QTRY_COMPARE(Spoken.value(0), QStringLiteral("Цвет окна: Серый"));
+        QTRY_COMPARE(Spoken, QStringList{QStringLiteral("Цвет окна: Серый")});
+
+        // Reopened at once: hidden and shown again before the window system
+        // takes the focus away, the window stays active and no activation
+        // follows. The line, with the colour now checked, is said as soon as
+        // the showing is done.
         Form2->RadioButton3->click();
+        QCOMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
         Form2->Hide();
         Form1->N3Click();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        // Said once, with the colour now checked; the last line is not
-        // said again as the window reappears.
-        QTRY_COMPARE(Spoken.value(1), QStringLiteral("Цвет окна: Желтый"));
-        QCOMPARE(Spoken.size(), 2);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Spoken.value(1), QStringLiteral("Цвет окна: Желтый"));
+
+        // Reopened after the main window has become active again: said on
+        // the activation. Whatever activations the quick reopening brought
+        // have come by now, and none of them said its line twice.
+        Form2->RadioButton2->click();
+        Form2->Hide();
+        QTRY_VERIFY(HasFocus(Form1));
+        Form1->N3Click();
+        QTRY_VERIFY(HasFocus(Form2));
+        QTRY_COMPARE(Spoken.size(), 3);
+        QCOMPARE(
+            Spoken,
+            (QStringList{QStringLiteral("Цвет окна: Серый"), QStringLiteral("Цвет окна: Желтый"),
+                         QStringLiteral("Цвет окна: Синий")}));
+
+        // Restored from the task bar, the window was not opened: nothing is
+        // said, neither on the restore nor on the activation that follows it.
+        Form2->showMinimized();
+        QTRY_VERIFY(!HasFocus(Form2));
+        Form2->showNormal();
+        Form2->activateWindow();
+        QTRY_VERIFY(HasFocus(Form2));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Spoken.size(), 3);
+        Spoken.clear();
 
         Form1->Edit1->setText(HiddenCode);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form4));
         // The reset is said first, then what the window shows.
-        QTRY_COMPARE(Spoken.size(), 4);
+        QTRY_COMPARE(Spoken.size(), 2);
+        QVERIFY(
+            Spoken.first().startsWith(QStringLiteral("Всего ответов: 0. Правильных ответов 0. ")));
         QCOMPARE(Spoken.last(),
                  QStringLiteral("Данное приложение разработано командой проекта «Тренажер "
                                 "таблицы». Россия, для всех городов и школ. Эмблема программы: ")
