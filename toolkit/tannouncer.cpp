@@ -70,6 +70,15 @@ bool HoldsFocus(QWidget *window)
     return handle != nullptr && QGuiApplication::focusWindow() == handle;
 }
 
+// A window shown without taking the activation, such as one that comes back
+// with its restored owner, is brought back rather than opened.
+bool ShownQuietly(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return window->testAttribute(Qt::WA_ShowWithoutActivating)
+        || (handle != nullptr && handle->property("_q_showWithoutActivating").toBool());
+}
+
 } // namespace
 
 TAnnouncer::TAnnouncer(QWidget *window)
@@ -121,7 +130,7 @@ bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         // The window system's own show events come with restoring or mapping
         // a window that was already open; only the program opens it.
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (event->type() == QEvent::Show && !event->spontaneous() && !ShownQuietly(m_window)) {
             m_openingUnsaid = true;
             // Hidden and shown again before the window system took the focus
             // away, the window keeps it and no activation may follow: say the

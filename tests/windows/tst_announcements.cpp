@@ -228,11 +228,14 @@ private slots:
             (QStringList{QStringLiteral("Цвет окна: Серый"), QStringLiteral("Цвет окна: Желтый"),
                          QStringLiteral("Цвет окна: Синий")}));
 
-        // Restored from the task bar, the window was not opened: nothing is
-        // said, neither on the restore nor on the activation that follows it.
-        Form2->showMinimized();
-        QTRY_VERIFY(!HasFocus(Form2));
-        Form2->showNormal();
+        // Brought back with the main window restored from the task bar, the
+        // window was not opened: nothing is said, neither on its return nor
+        // when the learner then activates it.
+        Form1->showMinimized();
+        QTRY_VERIFY(!Form2->isVisible());
+        Form1->showNormal();
+        QTRY_VERIFY(Form2->isVisible());
+        QTRY_VERIFY(HasFocus(Form1));
         Form2->activateWindow();
         QTRY_VERIFY(HasFocus(Form2));
         QCoreApplication::sendPostedEvents();
