@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QWidget>
+#include <QWindow>
 
 // The carrier paints nothing, takes no input and lies under every control.
 class TNotificationCarrier : public QWidget
@@ -60,6 +62,23 @@ QWidget *SurfaceOf(QWidget *window)
     return window;
 }
 
+// The window system's focus, not the toolkit's active window: hiding drops
+// the latter at once, while the focus may come straight back.
+bool HoldsFocus(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle != nullptr && QGuiApplication::focusWindow() == handle;
+}
+
+// A window shown without taking the activation, such as one that comes back
+// with its restored owner, is brought back rather than opened.
+bool ShownQuietly(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return window->testAttribute(Qt::WA_ShowWithoutActivating)
+        || (handle != nullptr && handle->property("_q_showWithoutActivating").toBool());
+}
+
 } // namespace
 
 TAnnouncer::TAnnouncer(QWidget *window)
@@ -97,23 +116,38 @@ void TAnnouncer::SetOpeningLine(std::function<QString()> line)
     m_openingLine = std::move(line);
 }
 
+void TAnnouncer::SayOpeningLine()
+{
+    if (!m_openingUnsaid || !m_window->isVisible())
+        return;
+    m_openingUnsaid = false;
+    if (m_openingLine && Listening())
+        Announce(m_openingLine());
+}
+
 bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
         // The window system's own show events come with restoring or mapping
         // a window that was already open; only the program opens it.
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
-            m_shownSinceOpening = true;
-        } else if (event->type() == QEvent::Hide && m_carrier) {
+        if (event->type() == QEvent::Show && !event->spontaneous() && !ShownQuietly(m_window)) {
+            m_openingUnsaid = true;
+            // Hidden and shown again before the window system took the focus
+            // away, the window keeps it and no activation may follow: say the
+            // line once the showing is done. A line sent while the window is
+            // being shown is lost.
+            if (HoldsFocus(m_window))
+                QMetaObject::invokeMethod(this, &TAnnouncer::SayOpeningLine, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide) {
+            if (!event->spontaneous())
+                m_openingUnsaid = false;
             // Else the last line would become showing, and be said, again
             // with the window.
-            m_carrier->hide();
-        } else if (event->type() == QEvent::WindowActivate && m_shownSinceOpening) {
-            // Sent once the window is active: a line sent while it is being
-            // shown is lost before the screen reader knows the window.
-            m_shownSinceOpening = false;
-            if (m_openingLine && Listening())
-                Announce(m_openingLine());
+            if (m_carrier)
+                m_carrier->hide();
+        } else if (event->type() == QEvent::WindowActivate) {
+            // Sent once the window is active: the screen reader knows it.
+            SayOpeningLine();
         }
     }
     return QObject::eventFilter(watched, event);

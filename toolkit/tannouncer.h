@@ -27,16 +27,19 @@ public:
 
     void Announce(const QString &text);
 
-    // The line to say each time the window is activated after being shown:
-    // what a sighted user takes in at a glance when the window opens.
+    // The line to say each time the program opens the window: what a sighted
+    // user takes in at a glance. It is said once the window is active, once
+    // per opening, and not when the window comes back from being minimised.
     void SetOpeningLine(std::function<QString()> line);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SayOpeningLine();
+
     QWidget *m_window;
     QPointer<TNotificationCarrier> m_carrier;
     std::function<QString()> m_openingLine;
-    bool m_shownSinceOpening = false;
+    bool m_openingUnsaid = false;
 };

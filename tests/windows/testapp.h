@@ -40,6 +40,36 @@ template <class... Args> bool ShowProgram(Args &&...arguments)
     return QTest::qWaitForWindowActive(Form1);
 }
 
+// Delivers what is pending (posted events, queued calls, zero timers, the
+// window system's events) and what that brings in turn, until a round
+// delivers nothing. Whatever a resize or a layout request still decides, such
+// as a scroll bar that a queued check shows, has then happened. False if the
+// events never run dry.
+inline bool SettleEvents()
+{
+    class TCounter : public QObject
+    {
+    public:
+        int Count = 0;
+
+    protected:
+        bool eventFilter(QObject * /*watched*/, QEvent * /*event*/) override
+        {
+            ++Count;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    bool dry = false;
+    for (int round = 0; round < 1000 && !dry; ++round) {
+        counter.Count = 0;
+        QCoreApplication::processEvents();
+        dry = counter.Count == 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return dry;
+}
+
 inline void StopProgram()
 {
     delete Form1;

@@ -115,14 +115,16 @@ private slots:
             right = std::max(right, label->geometry().right() + 1);
         QCOMPARE(area->widget()->minimumSize(), QSize(right, 289));
         Form4->resize(area->widget()->minimumSize());
-        QTest::qWait(20);
+        QTRY_COMPARE(area->size(), area->widget()->minimumSize());
+        QVERIFY(SettleEvents());
         QVERIFY(!area->horizontalScrollBar()->isVisible()
                 && !area->verticalScrollBar()->isVisible());
         Form4->resize(area->widget()->minimumSize() - QSize(0, 1));
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
         // Enlarging moves nothing.
         Form4->resize(600, 600);
-        QTest::qWait(20);
+        QTRY_COMPARE(area->size(), QSize(600, 600));
+        QVERIFY(SettleEvents());
         QCOMPARE(Form4->Image1->geometry(), QRect(64, 96, 169, 193));
         QCOMPARE(Form4->Label1->pos(), QPoint(40, 32));
     }

@@ -27,19 +27,67 @@ QWidget *Carrier(QWidget *window)
     return window->findChild<QWidget *>(QStringLiteral("ScreenReaderNotification"));
 }
 
-int Answer(const QString &problem)
+// Hands out the draws a case scripted, in order; a draw beyond them is
+// noted and gives 0.
+class TScriptedDraws final : public TRandomGenerator
 {
-    const qsizetype sign = problem.indexOf(QRegularExpression(QStringLiteral("[*/]")));
-    const int left = problem.left(sign).toInt();
-    const int right = problem.mid(sign + 1, problem.indexOf(u'=') - sign - 1).toInt();
-    return problem.at(sign) == u'*' ? left * right : left / right;
+public:
+    void Script(const QList<int> &draws)
+    {
+        m_draws = draws;
+        Overrun = false;
+    }
+    std::int32_t Random(std::int32_t n) override
+    {
+        if (m_draws.isEmpty() || m_draws.first() >= n) {
+            Overrun = true;
+            return 0;
+        }
+        return m_draws.takeFirst();
+    }
+    void Randomize() override { }
+
+    bool Overrun = false;
+
+private:
+    QList<int> m_draws;
+};
+
+TScriptedDraws g_draws;
+
+// Plays what a learner does: characters are typed, {Name} is a key as a key
+// sequence names it, both into the control with the focus; {Click Name} is a
+// mouse click on the main window's control of that name.
+bool Play(const QString &keys)
+{
+    static const QRegularExpression token(QStringLiteral("\\{([^}]+)\\}|[^{]+"));
+    for (QRegularExpressionMatchIterator it = token.globalMatch(keys); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QWidget *focus = QApplication::focusWidget();
+        const QString name = match.captured(1);
+        if (name.startsWith(QStringLiteral("Click "))) {
+            auto *control = Form1->findChild<QWidget *>(name.mid(6));
+            if (control == nullptr)
+                return false;
+            QTest::mouseClick(control, Qt::LeftButton);
+        } else if (focus == nullptr) {
+            return false;
+        } else if (name.isEmpty()) {
+            QTest::keyClicks(focus, match.captured(0));
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(name);
+            if (sequence.count() != 1)
+                return false;
+            QTest::keyClick(focus, sequence[0].key(), sequence[0].keyboardModifiers());
+        }
+    }
+    return true;
 }
 
-QString Counts(const QString &verdict)
+// Holding the window system's focus and activated in the toolkit.
+bool HasFocus(QWidget *window)
 {
-    const QString lines = Form1->Label3->text() + QStringLiteral(". ") + Form1->Label1->text()
-        + QStringLiteral(". ") + Form1->Label2->text();
-    return verdict.isEmpty() ? lines : verdict + QStringLiteral(". ") + lines;
+    return QGuiApplication::focusWindow() == window->windowHandle() && window->isActiveWindow();
 }
 
 } // namespace
@@ -70,41 +118,81 @@ private slots:
         QCOMPARE(Carrier(Form1), nullptr);
     }
 
+    // Each answer is said with its verdict, the counts as the labels show
+    // them and the new problem; a mode switch and the reset with the zeroed
+    // counts and the problem that stands. The main window opens with the
+    // focus on "Ответить".
+    void eachStepIsSaid_data()
+    {
+        QTest::addColumn<QList<int>>("draws");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QString>("problem");
+
+        QTest::newRow("right answer, Enter in the box")
+            << QList<int>{6, 7, 2, 3} << QStringLiteral("{Tab}56{Return}")
+            << QStringList{QStringLiteral("Верно. Всего ответов: 1. Правильных ответов: 1. 3*4=?")}
+            << QStringLiteral("3*4=?");
+        QTest::newRow("wrong answer, Space on the button")
+            << QList<int>{6, 7, 4, 4} << QStringLiteral("{Tab}57{Shift+Tab}{Space}")
+            << QStringList{QStringLiteral(
+                   "Неверно. Всего ответов: 1. Правильных ответов: 0. 5*5=?")}
+            << QStringLiteral("5*5=?");
+        QTest::newRow("empty answer, a click on the button")
+            << QList<int>{1, 2, 9, 9} << QStringLiteral("{Click Button1}")
+            << QStringList{QStringLiteral(
+                   "Неверно. Всего ответов: 1. Правильных ответов: 0. 10*10=?")}
+            << QStringLiteral("10*10=?");
+        QTest::newRow("right, then wrong")
+            << QList<int>{6, 7, 2, 3, 0, 0} << QStringLiteral("{Tab}56{Return}13{Return}")
+            << QStringList{QStringLiteral("Верно. Всего ответов: 1. Правильных ответов: 1. 3*4=?"),
+                           QStringLiteral(
+                               "Неверно. Всего ответов: 2. Правильных ответов: 1. 1*1=?")}
+            << QStringLiteral("1*1=?");
+        QTest::newRow("division by the arrow key, then the right quotient")
+            << QList<int>{6, 7, 0, 6, 7, 1, 2, 3} << QStringLiteral("{Tab}{Tab}{Down}8{Return}")
+            << QStringList{QStringLiteral("Всего ответов: 0. Правильных ответов 0. 56/7=?"),
+                           QStringLiteral("Верно. Всего ответов: 1. Правильных ответов 1. 12/4=?")}
+            << QStringLiteral("12/4=?");
+        QTest::newRow("division by a click, the other divisor")
+            << QList<int>{6, 7, 1, 6, 7, 0, 0, 0} << QStringLiteral("{Click RadioButton2}7{Return}")
+            << QStringList{QStringLiteral("Всего ответов: 0. Правильных ответов 0. 56/8=?"),
+                           QStringLiteral("Верно. Всего ответов: 1. Правильных ответов 1. 1/1=?")}
+            << QStringLiteral("1/1=?");
+        QTest::newRow("a wrong quotient")
+            << QList<int>{6, 7, 0, 6, 7, 0, 1, 1} << QStringLiteral("{Click RadioButton2}7{Return}")
+            << QStringList{QStringLiteral("Всего ответов: 0. Правильных ответов 0. 56/7=?"),
+                           QStringLiteral("Неверно. Всего ответов: 1. Правильных ответов 0. 4/2=?")}
+            << QStringLiteral("4/2=?");
+        QTest::newRow("division and back to multiplication")
+            << QList<int>{6, 7, 0, 6, 7, 4, 5}
+            << QStringLiteral("{Click RadioButton2}{Click RadioButton1}")
+            << QStringList{QStringLiteral("Всего ответов: 0. Правильных ответов 0. 56/7=?"),
+                           QStringLiteral("Всего ответов: 0. Правильных ответов 0. 5*6=?")}
+            << QStringLiteral("5*6=?");
+        QTest::newRow("reset after a right answer: the problem stays")
+            << QList<int>{6, 7, 2, 3} << QStringLiteral("{Tab}56{Return}{Tab}{Tab}{Space}")
+            << QStringList{QStringLiteral("Верно. Всего ответов: 1. Правильных ответов: 1. 3*4=?"),
+                           QStringLiteral("Всего ответов: 0. Правильных ответов 0. 3*4=?")}
+            << QStringLiteral("3*4=?");
+    }
     void eachStepIsSaid()
     {
+        QFETCH(QList<int>, draws);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, spoken);
+        QFETCH(QString, problem);
         QVERIFY(QAccessible::isActive());
+        g_draws.Script(draws);
+        QVERIFY(ShowProgram(g_draws));
         QAccessible::installUpdateHandler(RecordNotifications);
 
-        // Entered through the box, the right answer, then a wrong one.
-        Form1->Edit1->setFocus();
-        QTest::keyClicks(Form1->Edit1, QString::number(Answer(Form1->Label2->text())));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        QCOMPARE(Spoken.value(0), Counts(QStringLiteral("Верно")));
-        QCOMPARE(Spoken.value(0).left(47),
-                 QStringLiteral("Верно. Всего ответов: 1. Правильных ответов: 1."));
-        QTest::keyClicks(Form1->Edit1, QString::number(Answer(Form1->Label2->text()) + 1));
-        QTest::keyClick(Form1->Button1, Qt::Key_Space);
-        QCOMPARE(Spoken.value(1), Counts(QStringLiteral("Неверно")));
-        QVERIFY(Spoken.value(1).startsWith(
-            QStringLiteral("Неверно. Всего ответов: 2. Правильных ответов: 1.")));
-        // An empty answer is a wrong one too.
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QVERIFY(Spoken.value(2).startsWith(QStringLiteral("Неверно. Всего ответов: 3.")));
-
-        // A mode switch and the reset: the zeroed counts and the problem.
-        QTest::mouseClick(Form1->RadioButton2, Qt::LeftButton);
-        QCOMPARE(Spoken.value(3), Counts({}));
-        QVERIFY(
-            Spoken.value(3).startsWith(QStringLiteral("Всего ответов: 0. Правильных ответов 0. ")));
-        QTest::keyClicks(Form1->Edit1, QString::number(Answer(Form1->Label2->text())));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        QVERIFY(Spoken.value(4).startsWith(QStringLiteral("Верно. ")));
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        QCOMPARE(Spoken.value(5), Counts({}));
-        QCOMPARE(Spoken.size(), 6);
-
+        QVERIFY(Play(keys));
+        QCOMPARE(Spoken, spoken);
+        QVERIFY(!g_draws.Overrun);
+        QCOMPARE(Form1->Label2->text(), problem);
         // The box is described by the problem that stands.
-        QCOMPARE(Form1->Edit1->accessibleDescription(), Form1->Label2->text());
+        QCOMPARE(Form1->Edit1->accessibleDescription(), problem);
     }
 
     void secondaryWindowsSayWhatTheyShowOnOpening()
@@ -113,21 +201,54 @@ private slots:
         QAccessible::installUpdateHandler(RecordNotifications);
         Form1->N3Click();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QTRY_COMPARE(Spoken.value(0), QStringLiteral("Цвет окна: Серый"));
+        QTRY_COMPARE(Spoken, QStringList{QStringLiteral("Цвет окна: Серый")});
+
+        // Reopened at once: hidden and shown again before the window system
+        // takes the focus away, the window stays active and no activation
+        // follows. The line, with the colour now checked, is said as soon as
+        // the showing is done.
         Form2->RadioButton3->click();
+        QCOMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
         Form2->Hide();
         Form1->N3Click();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        // Said once, with the colour now checked; the last line is not
-        // said again as the window reappears.
-        QTRY_COMPARE(Spoken.value(1), QStringLiteral("Цвет окна: Желтый"));
-        QCOMPARE(Spoken.size(), 2);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Spoken.value(1), QStringLiteral("Цвет окна: Желтый"));
+
+        // Reopened after the main window has become active again: said on
+        // the activation. Whatever activations the quick reopening brought
+        // have come by now, and none of them said its line twice.
+        Form2->RadioButton2->click();
+        Form2->Hide();
+        QTRY_VERIFY(HasFocus(Form1));
+        Form1->N3Click();
+        QTRY_VERIFY(HasFocus(Form2));
+        QTRY_COMPARE(Spoken.size(), 3);
+        QCOMPARE(
+            Spoken,
+            (QStringList{QStringLiteral("Цвет окна: Серый"), QStringLiteral("Цвет окна: Желтый"),
+                         QStringLiteral("Цвет окна: Синий")}));
+
+        // Brought back with the main window restored from the task bar, the
+        // window was not opened: nothing is said, neither on its return nor
+        // when the learner then activates it.
+        Form1->showMinimized();
+        QTRY_VERIFY(!Form2->isVisible());
+        Form1->showNormal();
+        QTRY_VERIFY(Form2->isVisible());
+        QTRY_VERIFY(HasFocus(Form1));
+        Form2->activateWindow();
+        QTRY_VERIFY(HasFocus(Form2));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Spoken.size(), 3);
+        Spoken.clear();
 
         Form1->Edit1->setText(HiddenCode);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form4));
         // The reset is said first, then what the window shows.
-        QTRY_COMPARE(Spoken.size(), 4);
+        QTRY_COMPARE(Spoken.size(), 2);
+        QVERIFY(
+            Spoken.first().startsWith(QStringLiteral("Всего ответов: 0. Правильных ответов 0. ")));
         QCOMPARE(Spoken.last(),
                  QStringLiteral("Данное приложение разработано командой проекта «Тренажер "
                                 "таблицы». Россия, для всех городов и школ. Эмблема программы: ")

@@ -57,10 +57,13 @@ private slots:
         const int devicePixels = static_cast<int>(std::ceil(32 * ratio));
         const QPixmap shown = Form1->windowIcon().pixmap(QSize(32, 32), ratio);
         QVERIFY(shown.width() >= devicePixels);
-        const QImage exact(
-            QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(shown.width()));
-        if (!exact.isNull())
-            QCOMPARE(Pixels(shown.toImage()), Pixels(exact));
+        // A rendering of each size that a ratio of 1.5 or 2 asks for is
+        // bundled; without it the caption would show a resampled one.
+        const QString name
+            = QStringLiteral(":/icon/hicolor/%1x%1/apps/drill.png").arg(shown.width());
+        const QImage exact(name);
+        QVERIFY2(!exact.isNull(), qPrintable(name + QStringLiteral(" is not bundled")));
+        QCOMPARE(Pixels(shown.toImage()), Pixels(exact));
         // The same picture as the 32-pixel window icon, only finer.
         const QImage small = Form1->windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
         QCOMPARE(Pixels(small), Pixels(QImage(QStringLiteral(":/icon/mainicon.png"))));

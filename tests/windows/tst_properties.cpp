@@ -195,10 +195,10 @@ private slots:
                 || area->verticalScrollBar()->isVisible();
         };
         QTRY_COMPARE(shown(), bars);
-        if (!bars) {
-            QTest::qWait(50); // give a wrong scroll bar the chance to appear
-            QCOMPARE(shown(), false);
-        }
+        // Whatever the resize still brings has come by now: a wrong scroll
+        // bar too.
+        QVERIFY(SettleEvents());
+        QCOMPARE(shown(), bars);
         // Growing or shrinking moves no control.
         QCOMPARE(properties->RadioGroup1->geometry(), QRect(16, 16, 137, 105));
         QCOMPARE(properties->RadioButton3->geometry(), QRect(32, 72, 113, 17));
