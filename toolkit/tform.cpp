@@ -5,6 +5,7 @@
 #include "focusnavigator.h"
 #include "fontwarmup.h"
 #include "menubarkey.h"
+#include "screenfit.h"
 #include "tapplication.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -55,7 +56,7 @@ TForm::TForm(QWidget *owner)
             = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
         resize(m_outerWidth - frame.left() - frame.right(),
                m_outerHeight - frame.top() - frame.bottom());
-        PlaceExactly();
+        PlaceExactly(true);
     });
 }
 
@@ -242,20 +243,37 @@ void TForm::ApplyOuterSize()
     m_outerSizeFallback->stop();
     resize(m_outerWidth - frame.left() - frame.right(),
            m_outerHeight - frame.top() - frame.bottom());
-    PlaceExactly();
+    PlaceExactly(true);
 }
 
-void TForm::PlaceExactly()
+void TForm::PlaceExactly(bool afterOwnResize)
 {
     // Once mapped and framed, the first time, after any size of its own
     // (Qt's resize asks for its own idea of the place again): exactly at the
     // designed screen pixels, which Qt's placement misses by one at some
-    // densities.
+    // densities, or on the screen where the designed place is off it.
     if (m_placed || m_left < 0 || m_top < 0)
         return;
     m_placed = true;
     windowHandle()->removeEventFilter(this);
-    X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
+    const QPoint place = PlaceOnScreen();
+    if (!afterOwnResize && place == QPoint(m_left, m_top) && QtPlacesExactly())
+        return; // Qt's own move() has put it there
+    X11Desktop::PlaceFrameAt(windowHandle(), place);
+}
+
+QPoint TForm::PlaceOnScreen() const
+{
+    const QPoint designed(m_left, m_top);
+    if (m_keepDesignedPlace)
+        return designed;
+    // The outer size in screen pixels: the client size as Qt asks the X
+    // server for it, and the frame's own pixels, which do not scale.
+    const qreal ratio = devicePixelRatio();
+    const QMargins frame = X11Desktop::FrameExtents(windowHandle());
+    const QSize outer(qRound(width() * ratio) + frame.left() + frame.right(),
+                      qRound(height() * ratio) + frame.top() + frame.bottom());
+    return PlaceInside(QRect(designed, outer), X11Desktop::AvailableArea(windowHandle()));
 }
 
 void TForm::KeepFixedSize(bool fromWindowManager)
@@ -349,7 +367,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()
         && !m_outerSizePending)
-        PlaceExactly();
+        PlaceExactly(false);
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FollowBottomAnchors();
     return QMainWindow::eventFilter(watched, event);
@@ -364,8 +382,9 @@ bool TForm::event(QEvent *event)
         // entry of its own, yet stays a top-level window of its own.
         if (!event->spontaneous() && parentWidget() != nullptr)
             X11Desktop::SkipTaskbar(windowHandle());
-        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr
-            && !QtPlacesExactly())
+        // Once framed, the window is checked against the screen's edges;
+        // Qt's own move() may also have missed the designed pixels.
+        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr)
             windowHandle()->installEventFilter(this);
         ApplyOuterSize();
         break;
