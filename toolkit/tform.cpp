@@ -109,6 +109,7 @@ void TForm::Build()
 void TForm::AdoptLayout()
 {
     AdoptFonts();
+    AdoptDensity();
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
     PaintSurface();
@@ -129,6 +130,32 @@ void TForm::AdoptFonts()
     for (QWidget *control : findChildren<QWidget *>()) {
         if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow())
             control->setFont(DesignFont(control->font()));
+    }
+}
+
+void TForm::AdoptDensity()
+{
+    // Where Qt does not scale the window (its scaling turned off), a denser
+    // screen renders the text larger: the controls' places and sizes and the
+    // window's size grow with it. The designed place on the screen stays.
+    const qreal scale = LayoutScale(font(), this);
+    if (qFuzzyCompare(scale, 1.0))
+        return;
+    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+    m_clientWidth = scaled(m_clientWidth);
+    m_clientHeight = scaled(m_clientHeight);
+    m_outerWidth = scaled(m_outerWidth);
+    m_outerHeight = scaled(m_outerHeight);
+    QWidget *client = centralWidget();
+    if (client == nullptr)
+        return;
+    // The layout's controls are the client area's direct children.
+    for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow())
+            continue;
+        const QRect designed = control->geometry();
+        control->setGeometry(scaled(designed.x()), scaled(designed.y()), scaled(designed.width()),
+                             scaled(designed.height()));
     }
 }
 

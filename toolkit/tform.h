@@ -106,6 +106,7 @@ private:
     void AdoptLayout();
     void PaintSurface();
     void AdoptFonts();
+    void AdoptDensity();
     void AdoptNavigation();
     void AdoptAnchors();
     void AdoptScrolling();
