@@ -1,6 +1,7 @@
 #include "designfont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
@@ -26,8 +27,11 @@ QFont DesignFont(const QFont &designed)
 {
     QFont font = designed;
     if (designed.pointSizeF() > 0) {
-        // 96 layout pixels per inch; Qt's own scaling handles denser screens.
-        font.setPixelSize(static_cast<int>(std::lround(designed.pointSizeF() * 96.0 / 72.0)));
+        // The character height in whole layout pixels, as the layout stores
+        // it, given back in points: Qt renders points by the screen's pixels
+        // per inch, which are 96 wherever it scales the window itself.
+        const long pixels = std::lround(designed.pointSizeF() * 96.0 / 72.0);
+        font.setPointSizeF(static_cast<qreal>(pixels) * 72.0 / 96.0);
     }
     // One face, resolved here once, never left to fontconfig's slow search
     // for a look-alike: every further family Qt is given costs a fontconfig
@@ -36,6 +40,18 @@ QFont DesignFont(const QFont &designed)
     font.setFamilies({IsInstalled(family) ? family : QString::fromLatin1(FallbackFontFamily)});
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+qreal LayoutScale(const QFont &shown, const QPaintDevice *device)
+{
+    if (shown.pointSizeF() <= 0)
+        return 1.0;
+    QFont atLayoutDensity = shown;
+    atLayoutDensity.setPixelSize(static_cast<int>(std::lround(shown.pointSizeF() * 96.0 / 72.0)));
+    const qreal designedHeight = QFontMetricsF(atLayoutDensity).height();
+    if (designedHeight <= 0)
+        return 1.0;
+    return QFontMetricsF(shown, device).height() / designedHeight;
 }
 
 void UseFallbackFontForQtTexts()

@@ -4,6 +4,7 @@
 #include "designfont.h"
 #include "focusnavigator.h"
 #include "menubarkey.h"
+#include "screenfit.h"
 #include "tapplication.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -53,7 +54,7 @@ TForm::TForm(QWidget *owner)
             = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
         resize(m_outerWidth - frame.left() - frame.right(),
                m_outerHeight - frame.top() - frame.bottom());
-        PlaceExactly();
+        PlaceExactly(true);
     });
 }
 
@@ -106,6 +107,7 @@ void TForm::Build()
 void TForm::AdoptLayout()
 {
     AdoptFonts();
+    AdoptDensity();
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
     PaintSurface();
@@ -130,6 +132,32 @@ void TForm::AdoptFonts()
     // The menu bar is Qt's own text, in the desktop's font as its menus are.
     if (QWidget *menu = menuWidget())
         menu->setFont(QApplication::font(menu));
+}
+
+void TForm::AdoptDensity()
+{
+    // Where Qt does not scale the window (its scaling turned off), a denser
+    // screen renders the text larger: the controls' places and sizes and the
+    // window's size grow with it. The designed place on the screen stays.
+    const qreal scale = LayoutScale(font(), this);
+    if (qFuzzyCompare(scale, 1.0))
+        return;
+    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+    m_clientWidth = scaled(m_clientWidth);
+    m_clientHeight = scaled(m_clientHeight);
+    m_outerWidth = scaled(m_outerWidth);
+    m_outerHeight = scaled(m_outerHeight);
+    QWidget *client = centralWidget();
+    if (client == nullptr)
+        return;
+    // The layout's controls are the client area's direct children.
+    for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow())
+            continue;
+        const QRect designed = control->geometry();
+        control->setGeometry(scaled(designed.x()), scaled(designed.y()), scaled(designed.width()),
+                             scaled(designed.height()));
+    }
 }
 
 void TForm::AdoptNavigation()
@@ -243,20 +271,37 @@ void TForm::ApplyOuterSize()
     m_outerSizeFallback->stop();
     resize(m_outerWidth - frame.left() - frame.right(),
            m_outerHeight - frame.top() - frame.bottom());
-    PlaceExactly();
+    PlaceExactly(true);
 }
 
-void TForm::PlaceExactly()
+void TForm::PlaceExactly(bool afterOwnResize)
 {
     // Once mapped and framed, the first time, after any size of its own
     // (Qt's resize asks for its own idea of the place again): exactly at the
     // designed screen pixels, which Qt's placement misses by one at some
-    // densities.
+    // densities, or on the screen where the designed place is off it.
     if (m_placed || m_left < 0 || m_top < 0)
         return;
     m_placed = true;
     windowHandle()->removeEventFilter(this);
-    X11Desktop::PlaceFrameAt(windowHandle(), QPoint(m_left, m_top));
+    const QPoint place = PlaceOnScreen();
+    if (!afterOwnResize && place == QPoint(m_left, m_top) && QtPlacesExactly())
+        return; // Qt's own move() has put it there
+    X11Desktop::PlaceFrameAt(windowHandle(), place);
+}
+
+QPoint TForm::PlaceOnScreen() const
+{
+    const QPoint designed(m_left, m_top);
+    if (m_keepDesignedPlace)
+        return designed;
+    // The outer size in screen pixels: the client size as Qt asks the X
+    // server for it, and the frame's own pixels, which do not scale.
+    const qreal ratio = devicePixelRatio();
+    const QMargins frame = X11Desktop::FrameExtents(windowHandle());
+    const QSize outer(qRound(width() * ratio) + frame.left() + frame.right(),
+                      qRound(height() * ratio) + frame.top() + frame.bottom());
+    return PlaceInside(QRect(designed, outer), X11Desktop::AvailableArea(windowHandle()));
 }
 
 void TForm::KeepFixedSize(bool fromWindowManager)
@@ -350,7 +395,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()
         && !m_outerSizePending)
-        PlaceExactly();
+        PlaceExactly(false);
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FollowBottomAnchors();
     return QMainWindow::eventFilter(watched, event);
@@ -365,8 +410,9 @@ bool TForm::event(QEvent *event)
         // entry of its own, yet stays a top-level window of its own.
         if (!event->spontaneous() && parentWidget() != nullptr)
             X11Desktop::SkipTaskbar(windowHandle());
-        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr
-            && !QtPlacesExactly())
+        // Once framed, the window is checked against the screen's edges;
+        // Qt's own move() may also have missed the designed pixels.
+        if (!m_placed && m_left >= 0 && m_top >= 0 && windowHandle() != nullptr)
             windowHandle()->installEventFilter(this);
         ApplyOuterSize();
         break;

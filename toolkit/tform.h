@@ -15,8 +15,11 @@ class QTimer;
 // A top-level window built from its layout. The layout may set, as dynamic
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
 // ClientHeight (size without frame and menu bar) or Width/Height (outer size),
-// BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, and on each control
-// TabStop and Anchors ("akLeft,akBottom"). The tab order is the layout's own.
+// BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, KeepDesignedPlace
+// (open at Left/Top even where the window reaches past the screen's edge;
+// otherwise it is moved just enough to lie on the screen), and on each
+// control TabStop and Anchors ("akLeft,akBottom"). The tab order is the
+// layout's own.
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -28,6 +31,7 @@ class TForm : public QMainWindow
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
+    Q_PROPERTY(bool KeepDesignedPlace READ KeepDesignedPlace WRITE SetKeepDesignedPlace)
 
 public:
     // With a null owner, a window of its own. Otherwise the window is owned by
@@ -58,6 +62,8 @@ public:
     void SetBorderStyle(const QString &style) { m_borderStyle = style; }
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
+    bool KeepDesignedPlace() const { return m_keepDesignedPlace; }
+    void SetKeepDesignedPlace(bool keep) { m_keepDesignedPlace = keep; }
 
     // The surface the controls lie on (inside the scroll area, if any).
     QWidget *ClientArea() const;
@@ -100,6 +106,7 @@ private:
     void AdoptLayout();
     void PaintSurface();
     void AdoptFonts();
+    void AdoptDensity();
     void AdoptNavigation();
     void AdoptAnchors();
     void AdoptScrolling();
@@ -109,7 +116,8 @@ private:
     void RestoreFixedSize();
     void AskForFixedSize();
     void RememberFixedPlace();
-    void PlaceExactly();
+    void PlaceExactly(bool afterOwnResize);
+    QPoint PlaceOnScreen() const;
     bool QtPlacesExactly() const;
     QPoint FromScreenPixels(QPoint position) const;
     void FollowBottomAnchors();
@@ -126,6 +134,7 @@ private:
     int m_outerHeight = 0;
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
+    bool m_keepDesignedPlace = false;
     bool m_outerSizePending = false;
     QSize m_fixedSize;
     QPoint m_fixedPlace;

@@ -1,6 +1,7 @@
 #include "x11desktop.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -148,20 +149,64 @@ void PlaceFrameAt(QWindow *window, QPoint screenPixels)
     std::free(hints);
     QPoint requested = screenPixels;
     if (staticGravity) {
-        const xcb_atom_t extentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
-        xcb_get_property_reply_t *extents = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr);
-        if (extents != nullptr && xcb_get_property_value_length(extents) >= 16) {
-            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
-            requested += QPoint(int(values[0]), int(values[2]));
-        }
-        std::free(extents);
+        const QMargins frame = FrameExtents(window);
+        requested += QPoint(frame.left(), frame.top());
     }
     const uint32_t values[]
         = {static_cast<uint32_t>(requested.x()), static_cast<uint32_t>(requested.y())};
     xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(connection);
+}
+
+QMargins FrameExtents(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return {};
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t extentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
+    xcb_get_property_reply_t *extents = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    QMargins frame;
+    if (extents != nullptr && xcb_get_property_value_length(extents) >= 16) {
+        // left, right, top, bottom
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
+        frame = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+    }
+    std::free(extents);
+    return frame;
+}
+
+QRect AvailableArea(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
+        return {};
+    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
+    if (const QScreen *screen = window->screen()) {
+        // Qt gives a screen's corner in screen pixels and its size in its
+        // own; the size is rounded, the root window's edge is exact.
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect geometry = screen->geometry();
+        area &= QRect(geometry.topLeft(),
+                      QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
+    }
+    // As Qt reads the work area: the first desktop's, which the window
+    // manager gives for every desktop alike.
+    const xcb_atom_t workAreaAtom = Atom(connection, "_NET_WORKAREA");
+    xcb_get_property_reply_t *workArea = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root->root, workAreaAtom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (workArea != nullptr && workArea->format == 32
+        && xcb_get_property_value_length(workArea) >= 16) {
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(workArea));
+        area &= QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    std::free(workArea);
+    return area;
 }
 
 QSize ServerSize(QWindow *window)

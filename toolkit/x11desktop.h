@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -30,6 +32,16 @@ void SkipTaskbar(QWindow *window);
 // place in screen pixels. Qt itself places in device-independent pixels
 // only, which miss some screen pixels at a fractional density.
 void PlaceFrameAt(QWindow *window, QPoint screenPixels);
+
+// The window manager's frame around a window, in screen pixels; empty
+// where none is reported (no window manager, or not framed yet).
+QMargins FrameExtents(QWindow *window);
+
+// The part of the window's screen that windows may cover, in screen pixels:
+// Qt's available geometry (the screen less the panels the window manager
+// reports in its work area), read without Qt's rounding to its own pixels.
+// An empty rectangle off X.
+QRect AvailableArea(QWindow *window);
 
 // The client window's size on the X server, in screen pixels, whatever Qt
 // last assumed; an invalid size where it cannot be read.
