@@ -1,5 +1,6 @@
 #include "tapplication.h"
 
+#include "hiddenwindowfocus.h"
 #include "platformchoice.h"
 #include "tform.h"
 #include "tstyle.h"
@@ -62,6 +63,7 @@ TApplication::TApplication()
     UseQtTranslations();
     setStyle(new TStyle(style()));
     setWindowIcon(ProgramIcon());
+    KeepFocusOffHiddenWindows();
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
     setApplicationName(QString::fromLatin1(g_programName));
