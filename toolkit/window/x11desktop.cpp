@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -45,21 +44,6 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
     return AtomOf(connection, AskForAtom(connection, name));
 }
-
-// The screen the program's display names (":0.1" is screen 1).
-int ScreenNumber()
-{
-    const char *display = std::getenv("DISPLAY");
-    if (display == nullptr)
-        return 0;
-    const char *colon = std::strrchr(display, ':');
-    const char *dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
-    return dot != nullptr ? std::atoi(dot + 1) : 0;
-}
-
-// Far more than any desktop publishes (a few kilobytes); a property larger
-// than this is not read at all.
-constexpr uint32_t MaxSettingsBytes = 1U << 20;
 
 } // namespace
 
@@ -269,43 +253,6 @@ void CorrectReportedPosition(QWindow *window)
     }
     std::free(where);
     std::free(size);
-}
-
-std::vector<std::uint8_t> DesktopSettingsProperty()
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return {};
-    const std::string selectionName = "_XSETTINGS_S" + std::to_string(ScreenNumber());
-    // Both names asked for at once: one round trip, not two.
-    const xcb_intern_atom_cookie_t selectionCookie = AskForAtom(connection, selectionName.c_str());
-    const xcb_intern_atom_cookie_t settingsCookie = AskForAtom(connection, "_XSETTINGS_SETTINGS");
-    const xcb_atom_t selection = AtomOf(connection, selectionCookie);
-    const xcb_atom_t settings = AtomOf(connection, settingsCookie);
-    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
-        return {};
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t manager = owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(owner);
-    if (manager == XCB_WINDOW_NONE)
-        return {};
-    // A manager that has just gone leaves no window: the request fails, and
-    // its error is taken here rather than reported as the program's own.
-    xcb_generic_error_t *error = nullptr;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, manager, settings, settings, 0, MaxSettingsBytes / 4),
-        &error);
-    std::free(error);
-    std::vector<std::uint8_t> value;
-    if (reply != nullptr && reply->type == settings && reply->format == 8
-        && reply->bytes_after == 0) {
-        const auto *bytes = static_cast<const std::uint8_t *>(xcb_get_property_value(reply));
-        value.assign(bytes, bytes + xcb_get_property_value_length(reply));
-    }
-    std::free(reply);
-    return value;
 }
 
 std::uint32_t AtomNamed(const char *name)

@@ -6,7 +6,6 @@
 #include <QSize>
 
 #include <cstdint>
-#include <vector>
 
 class QWindow;
 
@@ -56,11 +55,6 @@ void RequestServerSize(QWindow *window, QSize size);
 // none at all), tells Qt the place the X server knows, so that menus and
 // other pop-ups open beside the window and not off it.
 void CorrectReportedPosition(QWindow *window);
-
-// The value of the desktop settings manager's _XSETTINGS_SETTINGS property
-// on the program's screen, as the manager wrote it; empty where no manager
-// runs or what it published cannot be read.
-std::vector<std::uint8_t> DesktopSettingsProperty();
 
 // The X server's number for an atom's name; 0 off X or where it cannot be
 // read.
