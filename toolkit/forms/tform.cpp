@@ -2,12 +2,11 @@
 
 #include "controlpalette.h"
 #include "designfont.h"
-#include "focusnavigator.h"
 #include "hiddenwindowfocus.h"
+#include "layoutadoption.h"
 #include "menubarkey.h"
 #include "picturerecord.h"
 #include "tannouncer.h"
-#include "tapplication.h"
 #include "tbottomanchors.h"
 #include "tfixedsizekeeper.h"
 #include "timage.h"
@@ -17,6 +16,7 @@
 #include "twindowplacement.h"
 #include "x11desktop.h"
 
+#include <QEvent>
 #include <QScrollArea>
 
 TForm::TForm(QWidget *owner)
@@ -82,7 +82,9 @@ void TForm::Build()
         this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
     if (m_borderStyle == QLatin1String("bsSingle"))
         new TFixedSizeKeeper(this, size());
-    if (IsMainForm()) {
+    // A window of its own (the main window) takes its owned windows along
+    // when it is minimised.
+    if (parentWidget() == nullptr) {
         new TOwnedWindowsFollower(this, [this] {
             QList<QWidget *> owned;
             for (TForm *window : findChildren<TForm *>(Qt::FindDirectChildrenOnly))
@@ -95,7 +97,7 @@ void TForm::Build()
 
 void TForm::AdoptLayout()
 {
-    AdoptFonts();
+    AdoptDesignFonts(this);
     AdoptDensity();
     if (QWidget *menu = menuWidget())
         KeepOwnWindowColor(menu);
@@ -103,24 +105,13 @@ void TForm::AdoptLayout()
     // The captions fit their texts before the controls' extent is measured.
     for (TLabel *label : findChildren<TLabel *>())
         label->adjustSize();
-    AdoptNavigation();
+    AdoptNavigation(this);
     ConnectMenuItems(this);
     OpenMenuBarByF10(this);
     AdoptAnchors();
-    AdoptScrolling();
+    if (m_autoScroll)
+        m_scrollArea = AdoptScrolling(this);
     AdoptGeometry();
-}
-
-void TForm::AdoptFonts()
-{
-    setFont(DesignFont(font()));
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow())
-            control->setFont(DesignFont(control->font()));
-    }
-    // The menu bar is Qt's own text, in the desktop's font as its menus are.
-    if (QWidget *menu = menuWidget())
-        menu->setFont(QApplication::font(menu));
 }
 
 void TForm::AdoptDensity()
@@ -136,31 +127,8 @@ void TForm::AdoptDensity()
     m_clientHeight = scaled(m_clientHeight);
     m_outerWidth = scaled(m_outerWidth);
     m_outerHeight = scaled(m_outerHeight);
-    QWidget *client = centralWidget();
-    if (client == nullptr)
-        return;
-    // The layout's controls are the client area's direct children.
-    for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow())
-            continue;
-        const QRect designed = control->geometry();
-        control->setGeometry(scaled(designed.x()), scaled(designed.y()), scaled(designed.width()),
-                             scaled(designed.height()));
-    }
-}
-
-void TForm::AdoptNavigation()
-{
-    // The layout's tab order is Qt's focus chain: uic sets it from the
-    // layout's tab stops. Navigation visits the controls that take the focus
-    // and those that say whether they are tab stops (captions, groups).
-    QList<QWidget *> controls;
-    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        const bool navigable = w->focusPolicy() != Qt::NoFocus || w->property("TabStop").isValid();
-        if (navigable && !w->isWindow() && w->window() == this)
-            controls.append(w);
-    }
-    new TFocusNavigator(this, controls);
+    if (QWidget *client = centralWidget())
+        ScaleControls(client, scale);
 }
 
 void TForm::AdoptAnchors()
@@ -168,29 +136,6 @@ void TForm::AdoptAnchors()
     QWidget *client = centralWidget();
     if (client != nullptr)
         new TBottomAnchors(client, m_clientHeight > 0 ? m_clientHeight : client->height());
-}
-
-void TForm::AdoptScrolling()
-{
-    if (!m_autoScroll)
-        return;
-    QWidget *content = takeCentralWidget();
-    if (content == nullptr)
-        return;
-    // The controls' extent: scroll bars appear once the client area is smaller.
-    QRect extent;
-    for (QWidget *control : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        extent = extent.united(control->geometry());
-    content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("AutoScrollArea"));
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    // The scroll area is plumbing: it must neither take the focus nor be a tab stop.
-    m_scrollArea->setFocusPolicy(Qt::NoFocus);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setWidget(content);
-    setCentralWidget(m_scrollArea);
 }
 
 void TForm::AdoptGeometry()
@@ -228,9 +173,4 @@ void TForm::changeEvent(QEvent *event)
         if (shown != font())
             setFont(shown);
     }
-}
-
-bool TForm::IsMainForm() const
-{
-    return Application != nullptr && Application->MainForm() == this;
 }

@@ -19,7 +19,8 @@ class TAnnouncer;
 // control TabStop and Anchors ("akLeft,akBottom"). The tab order is the
 // layout's own. Building installs the window rules (window/) as event
 // filters: the placement and outer size, the fixed border's keeper, and on
-// the main window the follower that minimises the owned windows with it.
+// a window of its own (the main window) the follower that minimises its
+// owned windows with it.
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -114,13 +115,9 @@ protected:
 private:
     void AdoptLayout();
     void PaintSurface();
-    void AdoptFonts();
     void AdoptDensity();
-    void AdoptNavigation();
     void AdoptAnchors();
-    void AdoptScrolling();
     void AdoptGeometry();
-    bool IsMainForm() const;
 
     TColor m_color = clBtnFace;
     int m_left = -1;
