@@ -72,6 +72,12 @@ def open_about(desk, main_window):
     return desk.find_window(ABOUT)
 
 
+def answer_box_inside(desk, main_window):
+    """The answer box's inside, where typed text shows, in screen coordinates."""
+    x, y, _, height = desk.client_geometry(main_window)
+    return (x + 112 + 2, y + height - 166 - 21 + 2, 177 - 4, 21 - 4)
+
+
 def edit_point(desk, main_window):
     x, y, _, height = desk.client_geometry(main_window)
     return x + 112 + 150, y + height - 166 - 10
@@ -103,10 +109,29 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     client = desk.client_geometry(main_window)
     before = desk.steady(client)
     cx, cy, direction = corner_grip(frame, client, corner)
-    desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
-    width = client[2]
-    for step in range(1, 11):
+
+    def move(step):
         desk.run("xdotool", "mousemove", "--sync", str(cx + direction * 10 * step), str(cy + direction * 10 * step))
+
+    width = client[2]
+    # A window manager that has only just mapped the window may not take
+    # the first press on its border yet (mutter, kwin): pressed again until
+    # the edge follows the pointer.
+    for attempt in range(5):
+        desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
+        move(1)
+        move(2)
+        try:
+            wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10, 3,
+                     what=f"the {corner} drag to resize the window")
+            break
+        except AssertionError:
+            desk.run("xdotool", "mouseup", "1")
+            settled(desk, main_window, normal, f"main window after a {corner} press that took no drag")
+    else:
+        raise AssertionError(f"the {corner} drag never resized the window, last {desk.client_geometry(main_window)}")
+    for step in range(3, 11):
+        move(step)
         # Each step waits for the window manager to follow the one before:
         # some take the first motion to start the resize and size from the second.
         wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10 * (step - 1), 10,
@@ -138,7 +163,7 @@ def typed_digit_painted(desk, window):
     desk.activate(window, "the main window")
     ex, ey = edit_point(desk, window)
     click(desk, ex, ey)
-    box = (ex - 140, ey - 8, 160, 16)
+    box = answer_box_inside(desk, window)
     before = desk.steady(box)
     desk.run("xdotool", "key", "--clearmodifiers", "5")
     desk.wait_for_change(before, what="a typed digit in the answer box")
@@ -250,9 +275,7 @@ def main():
             # The program takes the activation back once the secondaries are mapped.
             wait_for(lambda: desk.active_window() == main_window and desk.focused(main_window), 10,
                      what="main window active with the focus after restore")
-            ex, ey = edit_point(desk, main_window)
-            box = (ex - 140, ey - 8, 160, 16)
-            before = desk.steady(box)
+            before = desk.steady(answer_box_inside(desk, main_window))
             desk.run("xdotool", "key", "5")
             desk.wait_for_change(before, what="a typed digit in the answer box")
         print("minimised and restored twice: secondaries in place, main window active with its focus")
