@@ -98,8 +98,8 @@ def corner_grip(frame, client, corner):
         x = cx + cw + (right - 1) // 2 if right else fx + fw + 3
         y = cy + ch + (bottom - 1) // 2 if bottom else fy + fh + 3
         return x, y, 1
-    x = fx + 3 if left and top > 3 else fx - 4
-    y = fy + 2 if left and top > 3 else fy - 4
+    x = fx + 3 if left else fx - 4
+    y = fy + 2 if top > 3 else fy - 4
     return x, y, -1
 
 
