@@ -281,7 +281,7 @@ def main():
         print("minimised and restored twice: secondaries in place, main window active with its focus")
 
         # Close paths: the secondaries only hide, the main window ends the program.
-        desk.activate(about, "About")
+        desk.activate(about, "About", focus=False)
         desk.run("xdotool", "key", "alt+F4")
         wait_for(lambda: not desk.visible(ABOUT), 5, what="About hidden by Alt+F4")
         desk.run("wmctrl", "-i", "-c", properties)

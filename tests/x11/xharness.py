@@ -248,11 +248,12 @@ class Desktop:
         result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
         return result.returncode == 0
 
-    def activate(self, window, what="the window"):
-        """Activates a window and waits until it has the keyboard focus, where keys reach it."""
+    def activate(self, window, what="the window", focus=True):
+        """Activates a window and waits until the window manager names it active
+        and (with focus) it has the keyboard focus, where keys reach it."""
         self.run("xdotool", "windowactivate", "--sync", window, check=False)
-        wait_for(lambda: self.active_window() == str(int(window)) and self.focused(window), 10,
-                 what=f"{what} active with the keyboard focus")
+        wait_for(lambda: self.active_window() == str(int(window)) and (not focus or self.focused(window)), 10,
+                 what=f"{what} active" + (" with the keyboard focus" if focus else ""))
 
     def close_request(self, window):
         """The window manager's close button, as a pager sends it (_NET_CLOSE_WINDOW)."""
