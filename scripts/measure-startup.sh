@@ -6,18 +6,22 @@
 # Usage: scripts/measure-startup.sh [options] [ROUNDS]     (default 30 rounds)
 #   --one-core[=CPU]  run the probe, its X server, the window manager and both
 #                     programs pinned to one core (taskset; CPU 0 by default)
+#   --cpus=LIST       the same on a set of processors (taskset -c LIST)
+#   --busy=CPU        keep a busy loop running on processor CPU for the whole
+#                     run (one of --cpus, to take one processor's time away)
 #   --gnome           a GNOME-like session: Qt picks Debian's GTK3 platform
 #                     theme plugin (qt6-gtk-platformtheme) for both programs
 #   --also LABEL=CMD  measure one more command in the same rounds (e.g. another
 #                     build of the program); repeatable
 #   --no-build        use build/quiz/multiplication-drill as it is
 # Needs: scripts/install-deps.sh test; the probe itself lives in ../shared/tools
-# or in $STARTUP_TOOLS. Raw rows: build/startup/startup*.json; the probe's own
-# output: build/startup/startup.txt.
+# or in $STARTUP_TOOLS. Raw rows: $STARTUP_OUT/startup*.json (build/startup by
+# default); the probe's own output: startup.txt there.
 set -eu
 cd "$(dirname "$0")/.."
 runs=30
 pin=""
+busy=""
 gnome=""
 build=1
 also=""
@@ -25,17 +29,19 @@ while [ $# -gt 0 ]; do
     case "$1" in
     --one-core) pin=0 ;;
     --one-core=*) pin="${1#--one-core=}" ;;
+    --cpus=*) pin="${1#--cpus=}" ;;
+    --busy=*) busy="${1#--busy=}" ;;
     --gnome) gnome=1 ;;
     --also) also="$also
 $2"; shift ;;
     --no-build) build="" ;;
     [0-9]*) runs="$1" ;;
-    *) echo "usage: $0 [--one-core[=CPU]] [--gnome] [--also LABEL=CMD] [--no-build] [ROUNDS]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--one-core[=CPU]] [--cpus=LIST] [--busy=CPU] [--gnome] [--also LABEL=CMD] [--no-build] [ROUNDS]" >&2; exit 2 ;;
     esac
     shift
 done
 tools="${STARTUP_TOOLS:-$(cd .. && pwd)/shared/tools}"
-out=build/startup
+out="${STARTUP_OUT:-build/startup}"
 [ -x "$tools/startup-probe" ] || { echo "start-up probe not found in $tools" >&2; exit 2; }
 
 if [ -n "$build" ]; then
@@ -47,7 +53,8 @@ mkdir -p "$out"
 
 # Qt's generic Unix theme chooses the platform theme from the desktop's name:
 # on GNOME (and other GTK desktops) it asks for "gtk3" first, which is the
-# plugin of qt6-gtk-platformtheme. The same variables for both programs.
+# plugin of qt6-gtk-platformtheme, and both programs load it. The same
+# variables for both programs.
 envs=""
 conditions="openbox on Xvfb"
 if [ -n "$gnome" ]; then
@@ -61,8 +68,14 @@ taskset=""
 cores=""
 if [ -n "$pin" ]; then
     taskset="taskset -c $pin"
-    cores=1
+    cores=$(taskset -c "$pin" nproc)
     conditions="$conditions, everything pinned to CPU $pin"
+fi
+if [ -n "$busy" ]; then
+    taskset -c "$busy" sh -c 'while :; do :; done' &
+    spinner=$!
+    trap 'kill "$spinner"' EXIT INT TERM
+    conditions="$conditions, a busy loop on CPU $busy"
 fi
 conditions="$conditions, load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -25,5 +25,5 @@ ctest --preset sanitize -j "$test_jobs" -E '^package_'
 
 echo "== fuzzing"
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs" --target fuzz_quiz fuzz_picture fuzz_xsettings
+cmake --build --preset fuzz -j "$jobs" --target fuzz_quiz fuzz_picture
 ctest --preset fuzz

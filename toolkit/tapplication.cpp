@@ -1,8 +1,5 @@
 #include "tapplication.h"
 
-#include "designfont.h"
-#include "desktopsettings.h"
-#include "fontwarmup.h"
 #include "platformchoice.h"
 #include "tform.h"
 #include "tstyle.h"
@@ -57,16 +54,13 @@ QIcon ProgramIcon()
 } // namespace
 
 TApplication::TApplication()
-    // The platform and its theme are chosen first.
-    : QApplication((PreferX11WhereBothExist(), PreferBuiltInGnomeThemeOnX11(), g_argc), g_argv)
+    // The platform is chosen first; the theme, the palette and the font of
+    // Qt's own texts are the desktop's, as Qt finds them.
+    : QApplication((PreferX11WhereBothExist(), g_argc), g_argv)
 {
     Application = this;
-    // Off only while Qt picked the theme (PreferBuiltInGnomeThemeOnX11); left
-    // off, Qt would pass over the theme's palette and fonts from here on.
-    setDesktopSettingsAware(true);
-    FollowDesktopSettings();
+    UseQtTranslations();
     setStyle(new TStyle(style()));
-    UseFallbackFontForQtTexts();
     setWindowIcon(ProgramIcon());
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
@@ -78,8 +72,9 @@ void TApplication::UseQtTranslations()
 {
     // The program speaks Russian whatever the desktop's language, and so do
     // the texts of Qt's own that a user can see: message box buttons, the
-    // context menus of the input box and the scroll bars. Loaded on first
-    // need, as nothing at start-up shows one.
+    // context menus of the input box and the scroll bars. Loaded with the
+    // application object: put off until first needed, they gained nothing
+    // measurable at start-up.
     if (m_qtTranslationsLoaded)
         return;
     m_qtTranslationsLoaded = true;
@@ -119,9 +114,6 @@ void TApplication::Run()
         m_mainForm->show();
         m_mainForm->activateWindow();
     }
-    // The start-up's work is done once the main window is on its way to the
-    // screen.
-    ReleaseGuiProcessor();
     if (m_mainForm == nullptr)
         return;
     exec();
@@ -136,7 +128,6 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const QString &message)
 {
-    UseQtTranslations();
     QMessageBox::critical(activeWindow(), applicationName(), message);
 }
 

@@ -39,7 +39,8 @@ public:
 
     TForm *MainForm() const;
 
-    // Qt's own texts in Russian, from Qt's translations; idempotent.
+    // Qt's own texts in Russian, from Qt's translations. The constructor
+    // loads them; later calls do nothing.
     void UseQtTranslations();
 
     // Shows an error that escaped an event handler; the loop then goes on.

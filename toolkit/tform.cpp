@@ -3,7 +3,6 @@
 #include "controlpalette.h"
 #include "designfont.h"
 #include "focusnavigator.h"
-#include "fontwarmup.h"
 #include "menubarkey.h"
 #include "tapplication.h"
 #include "tlabel.h"
@@ -39,7 +38,6 @@ TForm::TForm(QWidget *owner)
     : QMainWindow(owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    FinishFontWarmup();
     m_fixedSizeCheck = new QTimer(this);
     m_fixedSizeCheck->setSingleShot(true);
     m_fixedSizeCheck->setInterval(FixedSizeDelayMs);
@@ -129,6 +127,9 @@ void TForm::AdoptFonts()
         if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow())
             control->setFont(DesignFont(control->font()));
     }
+    // The menu bar is Qt's own text, in the desktop's font as its menus are.
+    if (QWidget *menu = menuWidget())
+        menu->setFont(QApplication::font(menu));
 }
 
 void TForm::AdoptNavigation()
