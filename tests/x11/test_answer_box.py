@@ -65,7 +65,7 @@ def main():
             desk.run("xdotool", "key", "ctrl+v")
             # The window paints the pasted line before the answer goes.
             box = on_screen(desk, window, ANSWER_BOX)
-            desk.wait_for_change(empty, what=f"the pasted {kind} text painted")
+            desk.wait_for_text_change(empty, what=f"the pasted {kind} text painted")
             desk.steady(box)
             desk.run("xdotool", "key", "Return")
             correct_changed, seconds = lines.wait_total_changed(60)

@@ -107,7 +107,7 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     """Grabs the frame's corner ("bottom-right" or "top-left") and drags it outwards by 100,100."""
     frame = desk.frame_geometry(main_window)
     client = desk.client_geometry(main_window)
-    before = desk.steady(client)
+    before = desk.shown(main_window)
     cx, cy, direction = corner_grip(frame, client, corner)
 
     def move(step):
@@ -140,8 +140,16 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     desk.run("xdotool", "mouseup", "1")
     desk.run("xdotool", "mousemove", "--sync", "5", "1000")
     settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
-    wait_for(lambda: desk.same_area(before, desk.grab(client), client), 15,
-             what=f"main window painted as before dragging its {corner} corner")
+    after = [before]
+
+    def painted_as_before():
+        after[0] = desk.grab(client)
+        return after[0].data == before.data
+
+    try:
+        wait_for(painted_as_before, 15, what=f"main window painted as before dragging its {corner} corner")
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}") from None
 
 
 def double_click_caption(desk, window):
@@ -166,7 +174,7 @@ def typed_digit_painted(desk, window):
     box = answer_box_inside(desk, window)
     before = desk.steady(box)
     desk.run("xdotool", "key", "--clearmodifiers", "5")
-    desk.wait_for_change(before, what="a typed digit in the answer box")
+    desk.wait_for_text_change(before, what="a typed digit in the answer box")
 
 
 def maximise_and_restore(desk, main_window, normal):
@@ -272,12 +280,14 @@ def main():
                      what="secondaries back with the main window")
             settled(desk, properties, PROPERTIES_FRAME, f"Properties after restore {cycle + 1}")
             settled(desk, about, ABOUT_FRAME, f"About after restore {cycle + 1}")
-            # The program takes the activation back once the secondaries are mapped.
+            # The program takes the activation back once the secondaries are
+            # mapped; a key it handles after their mapping comes after that
+            # request, so the activations below come after it too.
             wait_for(lambda: desk.active_window() == main_window and desk.focused(main_window), 10,
                      what="main window active with the focus after restore")
             before = desk.steady(answer_box_inside(desk, main_window))
             desk.run("xdotool", "key", "5")
-            desk.wait_for_change(before, what="a typed digit in the answer box")
+            desk.wait_for_text_change(before, what="a typed digit in the answer box")
         print("minimised and restored twice: secondaries in place, main window active with its focus")
 
         # Close paths: the secondaries only hide, the main window ends the program.

@@ -38,6 +38,9 @@ WINDOW_MANAGERS = {
 WAYLAND_COMPOSITORS = ("weston",)
 ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 
+# The most columns a text caret covers (one, two at twice the density).
+CARET_COLUMNS = 2
+
 
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
@@ -78,6 +81,27 @@ class Shot:
         offset = ((y - by) * bw + (x - bx)) * self._bpp
         value = int.from_bytes(self.data[offset:offset + self._bpp], "little")
         return tuple((value & mask) * 255 // mask for mask in self._masks)
+
+    def differing(self, other):
+        """The smallest box=(x, y, w, h) holding every pixel that differs from
+        another shot of the same area, or None where none does."""
+        bx, by, bw, bh = self.box
+        row = bw * self._bpp
+        rows = [r for r in range(bh) if self.data[r * row:(r + 1) * row] != other.data[r * row:(r + 1) * row]]
+        if not rows:
+            return None
+        columns = [c for c in range(bw) if any(
+            self.data[r * row + c * self._bpp:][:self._bpp] != other.data[r * row + c * self._bpp:][:self._bpp]
+            for r in rows)]
+        return (bx + columns[0], by + rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
+
+    def save(self, path):
+        """The area as a PPM image, for a look at a failure."""
+        _, _, w, h = self.box
+        with open(path, "wb") as out:
+            out.write(f"P6 {w} {h} 255\n".encode())
+            out.write(bytes(v for y in range(h) for x in range(w)
+                            for v in self.pixel(self.box[0] + x, self.box[1] + y)))
 
     def area(self, box):
         """The bytes of a part box=(x, y, w, h) of the area, in screen coordinates."""
@@ -244,6 +268,41 @@ class Desktop:
         return wait_for(lambda: new if (new := self.grab(shot.box)).data != shot.data else None, timeout,
                         what=what)
 
+    def wait_for_text_change(self, shot, timeout=15, what="the text to change"):
+        """The area of an earlier shot of an input box once it reads differently
+        over more columns than a blinking text caret covers (one, two at twice
+        the density): a character drawn, not the caret's blink."""
+        def changed():
+            new = self.grab(shot.box)
+            differs = new.differing(shot)
+            return new if differs and differs[2] > CARET_COLUMNS else None
+
+        return wait_for(changed, timeout, what=what)
+
+    def window_image(self, window):
+        """The client window's own pixels, as the program drew them: under a
+        compositing window manager the window's own buffer, whatever the
+        screen shows of it."""
+        x, y, w, h = self.client_geometry(window)
+        image = self.x_window(window).get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return image.data
+
+    def shown(self, window, timeout=15):
+        """The client area once the screen shows just what the window holds and
+        two reads in a row agree: past a compositor's mapping animation (mutter
+        scales and fades a new window in) and the program's painting."""
+        shots = [None]
+
+        def settled():
+            box = self.client_geometry(window)
+            shot = self.grab(box)
+            previous, shots[0] = shots[0], shot
+            return (previous is not None and previous.box == box and previous.data == shot.data
+                    and shot.data == self.window_image(window))
+
+        wait_for(settled, timeout, what=f"window {window} shown as it draws itself")
+        return shots[0]
+
     def visible(self, name):
         result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
         return result.returncode == 0
@@ -252,8 +311,12 @@ class Desktop:
         """Activates a window and waits until the window manager names it active
         and (with focus) it has the keyboard focus, where keys reach it."""
         self.run("xdotool", "windowactivate", "--sync", window, check=False)
-        wait_for(lambda: self.active_window() == str(int(window)) and (not focus or self.focused(window)), 10,
-                 what=f"{what} active" + (" with the keyboard focus" if focus else ""))
+        try:
+            wait_for(lambda: self.active_window() == str(int(window)) and (not focus or self.focused(window)),
+                     10, what=f"{what} active" + (" with the keyboard focus" if focus else ""))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; active: {self.active_window() or 'none'}, "
+                                 f"focus on {self.x().get_input_focus().focus}") from None
 
     def close_request(self, window):
         """The window manager's close button, as a pager sends it (_NET_CLOSE_WINDOW)."""
