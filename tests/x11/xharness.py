@@ -95,14 +95,6 @@ class Shot:
             for r in rows)]
         return (bx + columns[0], by + rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
 
-    def save(self, path):
-        """The area as a PPM image, for a look at a failure."""
-        _, _, w, h = self.box
-        with open(path, "wb") as out:
-            out.write(f"P6 {w} {h} 255\n".encode())
-            out.write(bytes(v for y in range(h) for x in range(w)
-                            for v in self.pixel(self.box[0] + x, self.box[1] + y)))
-
     def area(self, box):
         """The bytes of a part box=(x, y, w, h) of the area, in screen coordinates."""
         bx, by, bw, _ = self.box
