@@ -28,11 +28,6 @@ constexpr int FixedSizeDelayMs = 150;
 // frame).
 constexpr int FrameWaitMs = 500;
 
-// How long after showing the secondary windows again the main window asks
-// for the activation back: after their mapping, which some window managers
-// answer with a focus change of their own.
-constexpr int RestoreActivationDelayMs = 100;
-
 } // namespace
 
 TForm::TForm(QWidget *owner)
@@ -393,6 +388,8 @@ void TForm::FollowBottomAnchors()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched != windowHandle())
+        TakeActivationOnceMapped(watched);
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()
         && !m_outerSizePending)
         PlaceExactly(false);
@@ -458,6 +455,10 @@ void TForm::changeEvent(QEvent *event)
 
 void TForm::MinimizeOwnedWindows()
 {
+    for (const QPointer<QWindow> &handle : std::exchange(m_awaitingMapping, {})) {
+        if (handle)
+            handle->removeEventFilter(this);
+    }
     for (TForm *owned : findChildren<TForm *>(Qt::FindDirectChildrenOnly)) {
         if (owned->isVisible() && !owned->isMinimized()) {
             // The outer position is kept here: some window managers report
@@ -486,13 +487,30 @@ void TForm::RestoreOwnedWindows()
         handle->setProperty("_q_showWithoutActivating", true);
         window->show();
         handle->setProperty("_q_showWithoutActivating", quiet);
+        if (!m_awaitingMapping.contains(handle)) {
+            m_awaitingMapping.append(handle);
+            handle->installEventFilter(this);
+        }
     }
-    // Once the window manager has mapped them again, the main window that
-    // the user restored is the active one.
-    QTimer::singleShot(RestoreActivationDelayMs, this, [this] {
-        raise();
-        activateWindow();
-    });
+    TakeActivationOnceMapped(nullptr);
+}
+
+void TForm::TakeActivationOnceMapped(QObject *mapped)
+{
+    // Once the window manager has mapped every secondary window shown again
+    // (some answer a mapping with a focus change of their own), the main
+    // window that the user restored is the active one. Asked right then, not
+    // after a while: a window the user activates later keeps the activation.
+    if (auto *window = qobject_cast<QWindow *>(mapped)) {
+        if (!window->isExposed() || !m_awaitingMapping.removeOne(window))
+            return;
+        window->removeEventFilter(this);
+    }
+    m_awaitingMapping.removeIf([](const QPointer<QWindow> &handle) { return handle.isNull(); });
+    if (!m_awaitingMapping.isEmpty())
+        return;
+    raise();
+    activateWindow();
 }
 
 void TForm::closeEvent(QCloseEvent *event)

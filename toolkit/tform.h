@@ -10,6 +10,7 @@
 #include <memory>
 
 class QScrollArea;
+class QWindow;
 class QTimer;
 
 // A top-level window built from its layout. The layout may set, as dynamic
@@ -123,6 +124,7 @@ private:
     void FollowBottomAnchors();
     void MinimizeOwnedWindows();
     void RestoreOwnedWindows();
+    void TakeActivationOnceMapped(QObject *mapped);
     bool IsMainForm() const;
 
     TColor m_color = clBtnFace;
@@ -156,4 +158,7 @@ private:
         QPoint position;
     };
     QList<HiddenWindow> m_hiddenWithMinimize;
+    // The secondary windows shown again with a restore, until the window
+    // manager has mapped each of them.
+    QList<QPointer<QWindow>> m_awaitingMapping;
 };
