@@ -95,6 +95,28 @@ class Shot:
             for r in rows)]
         return (bx + columns[0], by + rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
 
+    def uniform(self):
+        """True when every pixel of the area has one colour."""
+        first = self.data[:self._bpp]
+        return self.data == first * (len(self.data) // self._bpp)
+
+    def content_size(self, fuzz=0.2):
+        """(width, height) of the smallest box holding every pixel whose colour
+        lies further than fuzz (of the full range) from the area's top-left
+        pixel, the background; (0, 0) where there is none."""
+        bx, by, bw, bh = self.box
+        background = self.pixel(bx, by)
+        limit = (fuzz * 255) ** 2 * 3
+        xs, ys = [], []
+        for y in range(by, by + bh):
+            for x in range(bx, bx + bw):
+                if sum((a - b) ** 2 for a, b in zip(self.pixel(x, y), background)) > limit:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return (0, 0)
+        return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
     def area(self, box):
         """The bytes of a part box=(x, y, w, h) of the area, in screen coordinates."""
         bx, by, bw, _ = self.box
@@ -222,11 +244,18 @@ class Desktop:
         return False
 
     def grab(self, box=None):
-        """The screen area box=(x, y, w, h) (the whole screen by default) read from the X server."""
+        """The screen area box=(x, y, w, h) (the whole screen by default) read from the X server,
+        as far as it lies on the screen."""
         screen = self.x().screen()
         if box is None:
             box = (0, 0, screen.width_in_pixels, screen.height_in_pixels)
-        x, y, w, h = box
+        # The part on the screen: the X server reads nothing beyond its edges.
+        x, y = max(box[0], 0), max(box[1], 0)
+        w = min(box[0] + box[2], screen.width_in_pixels) - x
+        h = min(box[1] + box[3], screen.height_in_pixels) - y
+        box = (x, y, max(w, 0), max(h, 0))
+        if w <= 0 or h <= 0:
+            return Shot(box, b"", 4, (0xFF0000, 0xFF00, 0xFF))
         image = screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
         return Shot(box, image.data, len(image.data) // (w * h),
