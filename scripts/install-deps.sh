@@ -4,9 +4,10 @@
 #   run     - what building and starting the program needs (default)
 #   test    - additionally Xvfb, the window managers the tests run under (openbox,
 #             xfwm4, mutter, kwin_x11, marco, weston with Xwayland), Qt's GTK3
-#             theme plugin (what a GNOME-like session loads), the GTK desktops'
-#             settings daemons and themes, benchmarks,
-#             fuzzing and packaging tools
+#             theme plugin (what a GNOME-like session loads), the desktops' usual
+#             window frame themes (a desktop machine has them, and the window
+#             managers pick them up), the GTK desktops'
+#             settings daemons, benchmarks, fuzzing and packaging tools
 #   artwork - what the scripts that draw the icon and the About picture need
 set -eu
 
@@ -22,7 +23,8 @@ wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-
 marco mate-settings-daemon-common weston xwayland qt6-wayland qt6-gtk-platformtheme \
 orca python3-speechd python3-gi gir1.2-gtk-3.0 gir1.2-wnck-3.0 speech-dispatcher \
 speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data \
-xfce4-settings mate-settings-daemon gnome-settings-daemon gnome-themes-extra"
+mate-themes breeze kde-style-breeze gnome-themes-extra adwaita-icon-theme \
+xfce4-settings mate-settings-daemon gnome-settings-daemon"
 artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in

@@ -10,10 +10,11 @@ import time
 from xharness import wait_for
 
 CAPTION = "Тренажер таблицы умножния"
-# Where the two count lines sit inside the outer frame (title bar and menu bar
-# above the client area).
-TOTAL_LINE = (120, 40 + 284, 220, 30)
-CORRECT_LINE = (64, 40 + 314, 240, 28)
+# Where the two count lines sit in the client area under the menu bar, as
+# laid out, widened to the right for longer counts.
+TOTAL_LINE = (120, 288, 220, 24)
+CORRECT_LINE = (64, 312, 240, 24)
+CLIENT_HEIGHT = 363
 EMPTY = "\u2400 nothing copied \u2400"
 
 
@@ -62,42 +63,44 @@ def box_text(desk):
         return ""
 
 
-def crop(desk, window, shot, box, name):
-    fx, fy, _, _ = desk.frame_geometry(window)
-    x, y, w, h = box
-    out = f"{shot}.{name}.png"
-    desk.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{fx + x}+{fy + y}", "+repage", out)
-    return out
-
-
-def same(desk, first, second):
-    metric = desk.run("/usr/bin/compare", "-metric", "AE", first, second, "null:", check=False)
-    return float(metric.stderr.split()[0]) == 0
+def on_screen(desk, window, box):
+    """A box=(x, y, w, h) of the main window's laid-out client area (under the
+    menu bar) in screen coordinates, from where the X server has the window."""
+    x, y, _, height = desk.client_geometry(window)
+    bx, by, w, h = box
+    return (x + bx, y + height - CLIENT_HEIGHT + by, w, h)
 
 
 class CountLines:
-    """The two count lines as last seen; changed() waits for the next repaint."""
+    """The two count lines as last seen; wait_total_changed() waits for the next repaint."""
 
-    def __init__(self, desk, window, work):
-        self.desk, self.window, self.work, self.shots = desk, window, work, 0
+    def __init__(self, desk, window, work=None):
+        self.desk, self.window = desk, window
         self.total, self.correct = self._look()
 
     def _look(self):
-        self.shots += 1
-        shot = self.desk.screenshot(os.path.join(self.work, f"shot{self.shots}.png"))
-        return (crop(self.desk, self.window, shot, TOTAL_LINE, "total"),
-                crop(self.desk, self.window, shot, CORRECT_LINE, "correct"))
+        total = on_screen(self.desk, self.window, TOTAL_LINE)
+        correct = on_screen(self.desk, self.window, CORRECT_LINE)
+        # One read of both lines together: the rows from the top of one to the bottom of the other.
+        left = min(total[0], correct[0])
+        box = (left, total[1], max(total[0] + total[2], correct[0] + correct[2]) - left,
+               correct[1] + correct[3] - total[1])
+        shot = self.desk.grab(box)
+        return shot.area(total), shot.area(correct)
 
     def wait_total_changed(self, timeout):
         """Waits until the total line differs; returns whether the correct line changed too."""
         def look():
             total, correct = self._look()
-            return (total, correct) if not same(self.desk, total, self.total) else None
+            return (total, correct) if total != self.total else None
 
         started = time.monotonic()
         total, correct = wait_for(look, timeout, interval=0.02, what="the total count to change")
         elapsed = time.monotonic() - started
-        correct_changed = not same(self.desk, correct, self.correct)
+        # The two lines are painted in one go: the correct line is read once
+        # more after the total line has changed, in case the read fell between.
+        correct = self.desk.steady(on_screen(self.desk, self.window, CORRECT_LINE)).data
+        correct_changed = correct != self.correct
         self.total, self.correct = total, correct
         return correct_changed, elapsed
 
@@ -105,8 +108,7 @@ class CountLines:
 def start_program(desk, program, env=None):
     process = desk.start(program, env=dict(desk.env, **(env or {})))
     window = desk.find_window(CAPTION, 20)
-    desk.run("xdotool", "windowactivate", "--sync", window)
-    wait_for(lambda: desk.xdotool("getactivewindow") == window, 5, what="activation")
+    desk.activate(window, "the main window")
     return process, window
 
 

@@ -12,8 +12,7 @@ def main():
     with desktop() as desk:
         program = desk.start(PROGRAM)
         main_window = desk.find_window("Тренажер таблицы умножния")
-        desk.run("xdotool", "windowactivate", "--sync", main_window)
-        wait_for(lambda: desk.xdotool("getactivewindow") == main_window, 5, what="activation")
+        desk.activate(main_window, "the main window")
         # Focus starts on "Ответить": Tab to the box, type the code, Tab on to
         # "Обнулить" (past the checked mode button) and press it with Space.
         desk.run("xdotool", "key", "--delay", "40", "Tab", "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
@@ -21,7 +20,7 @@ def main():
         geometry = wait_for(lambda: g if (g := desk.frame_geometry(about)) == (653, 251, 329, 357) else None,
                             5, what="outer frame 653,251 329x357")
         print("About frame", geometry)
-        wait_for(lambda: desk.xdotool("getactivewindow") == about, 5, what="About window active")
+        wait_for(lambda: desk.active_window() == about and desk.focused(about), 5, what="About window active")
 
         # Closing it only hides it; the main window goes on.
         desk.run("xdotool", "key", "alt+F4")

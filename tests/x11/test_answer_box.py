@@ -9,10 +9,9 @@ Usage: test_answer_box.py PROGRAM
 
 import sys
 import tempfile
-import time
 
-from answerbox import LONG_PASTES, CountLines, box_text, minimal_fonts, set_clipboard, start_program
-from xharness import desktop
+from answerbox import LONG_PASTES, CountLines, box_text, minimal_fonts, on_screen, set_clipboard, start_program
+from xharness import Failures, desktop
 
 PROGRAM = sys.argv[1]
 
@@ -27,13 +26,10 @@ KEY_CASES = [
     ("undo still takes back typing", ["4", "5", "BackSpace", "ctrl+z"], "45"),
 ]
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok: " if condition else "FAIL: ") + message)
-    if not condition:
-        failures.append(message)
+# The answer box as laid out, in the client area under the menu bar.
+ANSWER_BOX = (112, 176, 177, 21)
+failures = Failures()
+check = failures.check
 
 
 def main():
@@ -65,9 +61,12 @@ def main():
 
         for kind, text in LONG_PASTES.items():
             set_clipboard(desk, text)
+            empty = desk.grab(on_screen(desk, window, ANSWER_BOX))
             desk.run("xdotool", "key", "ctrl+v")
-            # Let the window paint the pasted line before the answer goes.
-            time.sleep(0.5)
+            # The window paints the pasted line before the answer goes.
+            box = on_screen(desk, window, ANSWER_BOX)
+            desk.wait_for_text_change(empty, what=f"the pasted {kind} text painted")
+            desk.steady(box)
             desk.run("xdotool", "key", "Return")
             correct_changed, seconds = lines.wait_total_changed(60)
             check(not correct_changed, f"a pasted {kind} text ({len(text)} characters) counted as wrong")
@@ -78,8 +77,7 @@ def main():
             print(f"  {kind}: answer counted {seconds:.2f} s after Enter")
 
         desk.end_program(program, window)
-    if failures:
-        sys.exit(f"{len(failures)} failure(s)")
+    failures.exit_if_any()
 
 
 if __name__ == "__main__":

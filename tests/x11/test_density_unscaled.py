@@ -36,14 +36,12 @@ RUNS = {
 }
 
 
-def text_box(desk, shot, window, scale, band):
+def text_box(desk, window, scale, band):
     """(width, height) of the text drawn in a band of the client area."""
     x, y, width, height = desk.client_geometry(window)
     top = y + height - round(DESIGNED_CLIENT[1] * scale)  # the client area below the menu bar
     bx, by, bw, bh = (round(v * scale) for v in band)
-    area = desk.crop(shot, (x + bx, top + by, bw, bh))
-    trimmed = desk.run("/usr/bin/convert", area, "-fuzz", "20%", "-trim", "-format", "%w %h", "info:").stdout
-    return tuple(int(v) for v in trimmed.split())
+    return desk.grab((x + bx, top + by, bw, bh)).content_size(fuzz=0.2)
 
 
 def measure(name):
@@ -62,8 +60,7 @@ def measure(name):
         shots = [None]
 
         def steady():
-            shot = desk.screenshot()
-            shots.append([text_box(desk, shot, window, scale, band) for band in (LABEL1_BAND, LABEL2_BAND)])
+            shots.append([text_box(desk, window, scale, band) for band in (LABEL1_BAND, LABEL2_BAND)])
             return shots[-1] if shots[-1] == shots[-2] and min(b[1] for b in shots[-1]) > 1 else None
 
         label1, label2 = wait_for(steady, 10, what="the captions' text drawn")

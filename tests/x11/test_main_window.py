@@ -2,16 +2,10 @@
 
 import sys
 
+from answerbox import CORRECT_LINE, TOTAL_LINE, on_screen
 from xharness import desktop, wait_for
 
 PROGRAM = sys.argv[1]
-
-
-def crop_differs(desk, window, before, after, box):
-    """True when the window's area box=(x, y, w, h) differs between two screenshots."""
-    fx, fy, _, _ = desk.frame_geometry(window)
-    x, y, w, h = box
-    return not desk.same_area(before, after, (fx + x, fy + y, w, h))
 
 
 def main():
@@ -25,23 +19,22 @@ def main():
             what="designed position 609,144",
         )
         print(f"frame {x},{y} {width}x{height}")
-        desk.run("xdotool", "windowactivate", "--sync", window)
-        wait_for(lambda: desk.xdotool("getactivewindow") == window, 5, what="activation")
+        desk.activate(window, "the main window")
 
-        before = desk.screenshot(desk.work_file("before.png"))
+        # The count lines where the X server has the client area, not where
+        # a frame of some height would put them.
+        total_line = on_screen(desk, window, TOTAL_LINE)
+        correct_line = on_screen(desk, window, CORRECT_LINE)
+        total_before, correct_before = desk.steady(total_line), desk.steady(correct_line)
+        # Both crops hold painted text, so that "unchanged" below says something.
+        for line, shot in (("total", total_before), ("correct", correct_before)):
+            assert len(set(shot.data[i:i + 4] for i in range(0, len(shot.data), 4))) > 2, f"no text on the {line} line"
         # Focus starts on "Ответить": Tab to the box, type a wrong answer, Enter.
         desk.run("xdotool", "key", "--delay", "30", "Tab", "0", "Return")
         # The total line changes; the correct line stays at 0.
-        frame_top = 20 + 20  # window-manager title bar and the menu bar, roughly
-        total_line = (120, frame_top + 284, 220, 30)
-        correct_line = (64, frame_top + 314, 240, 28)
-        wait_for(
-            lambda: crop_differs(desk, window, before, desk.screenshot(desk.work_file("after.png")), total_line),
-            5,
-            what="the total line to change",
-        )
-        after = desk.work_file("after.png")
-        assert not crop_differs(desk, window, before, after, correct_line), "a wrong answer changed the correct count"
+        desk.wait_for_change(total_before, what="the total line to change")
+        desk.steady(total_line)
+        assert desk.grab(correct_line).data == correct_before.data, "a wrong answer changed the correct count"
 
         desk.end_program(program, window)
         print("ok: mapped at the designed place, counted a typed answer, Alt+F4 gave exit status 0")

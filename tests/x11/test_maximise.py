@@ -11,9 +11,10 @@ PROGRAM = sys.argv[1]
 
 def answer_box_is_anchored(desk, window, name):
     x, y, width, height = desk.client_geometry(window)
-    shot = desk.screenshot(desk.work_file(name + ".png"))
-    inside = desk.pixel(shot, x + 112 + 80, y + height - 166 - 10)   # within Edit1's 21 rows
-    below = desk.pixel(shot, x + 112 + 80, y + height - 166 + 6)     # just under it
+    column, top = x + 112 + 80, y + height - 166 - 10
+    shot = desk.grab((column, top, 1, 17))
+    inside = shot.pixel(column, top)  # within Edit1's 21 rows
+    below = shot.pixel(column, top + 16)  # just under it
     return inside == (255, 255, 255) and below != (255, 255, 255)
 
 
@@ -35,7 +36,7 @@ def main():
         wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 5, what="designed size back")
 
         maximise_button(desk, window)
-        wait_for(lambda: "MAXIMIZED_HORZ" in desk.run("xprop", "-id", window, "_NET_WM_STATE").stdout, 5,
+        wait_for(lambda: "MAXIMIZED_HORZ" in desk.net_wm_state(window), 5,
                  what="maximised")
         wait_for(lambda: desk.client_geometry(window)[3] > 600, 5, what="maximised size")
         wait_for(lambda: answer_box_is_anchored(desk, window, "maximised"), 5, what="answer box at the bottom")

@@ -4,7 +4,6 @@ designed place, and a drop-down menu opens under its menu bar even after a
 wrong report of the window's place (as weston's Xwayland gives)."""
 
 import sys
-import time
 
 from test_window_manager import ABOUT_FRAME, MAIN, PROPERTIES_FRAME, open_about, open_properties
 from xharness import desktop, wait_for
@@ -42,7 +41,12 @@ def popup_origin(desk, before):
 def open_options_menu(desk, main_window):
     mx, my, _, _ = desk.client_geometry(main_window)
     before = viewable_top_levels(desk)
-    desk.run("xdotool", "mousemove", "--sync", str(mx + 22), str(my + 9), "click", "1")
+    # xdotool's --sync waits for the pointer to move, which it never does
+    # when it already stands there.
+    pointer = desk.x().screen().root.query_pointer()
+    if (pointer.root_x, pointer.root_y) != (mx + 22, my + 9):
+        desk.run("xdotool", "mousemove", "--sync", str(mx + 22), str(my + 9))
+    desk.run("xdotool", "click", "1")
     origin = popup_origin(desk, before)
     desk.run("xdotool", "key", "Escape")
     wait_for(lambda: len(viewable_top_levels(desk)) == len(before), 5, what="the drop-down closed")
@@ -73,7 +77,8 @@ def main():
         # The drop-down opens under "Опции" before and after a wrong report.
         truthful = open_options_menu(desk, main_window)
         report_wrong_place(desk, main_window)
-        time.sleep(0.3)
+        # The report is handled before the click that comes after it.
+        desk.round_trip()
         after = open_options_menu(desk, main_window)
         print("drop-down at", truthful, "from the menu bar; after a wrong report", after)
         assert after == truthful, f"drop-down at {after} after a wrong report, not {truthful}"

@@ -56,10 +56,7 @@ def inside(place, size, area):
 
 def painted(desk, window):
     """True once the window's client area shows more than one colour."""
-    shot = desk.screenshot()
-    area = desk.crop(shot, desk.client_geometry(window))
-    colours = desk.run("/usr/bin/convert", area, "-format", "%k", "info:").stdout.strip()
-    return int(colours) > 1
+    return not desk.grab(desk.client_geometry(window)).uniform()
 
 
 def designed_size_reached(desk, window, name, scale):

@@ -13,7 +13,21 @@ import tempfile
 
 from answerbox import CAPTION, start_program
 from programcopy import copy_without_jpeg
-from xharness import desktop
+from Xlib import X
+from Xlib.error import XError
+from xharness import desktop, wait_for
+
+
+def viewable_windows(desk):
+    """The mapped children of the root window (top-level windows and menus)."""
+    found = set()
+    for window in desk.x().screen().root.query_tree().children:
+        try:
+            if window.get_attributes().map_state == X.IsViewable:
+                found.add(window.id)
+        except XError:
+            pass  # gone since the list was read
+    return found
 
 PROGRAM = sys.argv[1]
 # Every system call that creates, writes, renames, links or changes a file,
@@ -48,22 +62,27 @@ def traced(desk, program, log):
 def learner_session(desk, program, log):
     process = traced(desk, program, log)
     window = desk.find_window(CAPTION, 20)
-    desk.run("xdotool", "windowactivate", "--sync", window)
+    desk.activate(window, "the main window")
     # Answers, a reset with the hidden code, and the About window.
     desk.run("xdotool", "key", "--delay", "30", "Tab", "5", "6", "Return", "1", "2", "Return",
              "4", "8", "7", "3", "6", "2", "Tab", "Tab", "space")
     about = desk.find_window("^О разработчике$")
-    desk.run("xdotool", "windowactivate", "--sync", about)
+    desk.activate(about, "About")
     desk.run("xdotool", "key", "alt+F4")
-    # The answer box's context menu, by keyboard.
-    desk.run("xdotool", "windowactivate", "--sync", window)
-    desk.run("xdotool", "key", "--delay", "200", "Menu", "Escape")
+    wait_for(lambda: not desk.visible("^О разработчике$"), 10, what="About hidden")
+    # The answer box's context menu, by keyboard, closed once it is on screen.
+    desk.activate(window, "the main window")
+    before = viewable_windows(desk)
+    desk.run("xdotool", "key", "Menu")
+    wait_for(lambda: viewable_windows(desk) - before, 10, what="the context menu")
+    desk.run("xdotool", "key", "Escape")
+    wait_for(lambda: not viewable_windows(desk) - before, 10, what="the context menu closed")
     # Опции, then Свойства, with the mouse.
     mx, my = desk.client_geometry(window)[:2]
     desk.run("xdotool", "mousemove", "--sync", str(mx + 22), str(my + 9), "click", "1")
     desk.run("xdotool", "mousemove", "--sync", str(mx + 40), str(my + 30), "click", "1")
     properties = desk.find_window("^Свойства$")
-    desk.run("xdotool", "windowactivate", "--sync", properties)
+    desk.activate(properties, "Properties")
     desk.run("xdotool", "key", "Down", "alt+F4")
     desk.end_program(process, window)
 
@@ -71,10 +90,10 @@ def learner_session(desk, program, log):
 def error_box_session(desk, program, log):
     process = traced(desk, copy_without_jpeg(program, os.path.dirname(log)), log)
     window = desk.find_window(CAPTION, 20)
-    desk.run("xdotool", "windowactivate", "--sync", window)
+    desk.activate(window, "the main window")
     desk.run("xdotool", "key", "--delay", "30", "Tab", *"487362", "Tab", "Tab", "space")
     box = desk.find_window("^multiplication-drill$")
-    desk.run("xdotool", "windowactivate", "--sync", box)
+    desk.activate(box, "the error box")
     desk.run("xdotool", "key", "Return")
     desk.end_program(process, window)
 

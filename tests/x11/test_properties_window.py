@@ -20,7 +20,7 @@ def main():
     with desktop() as desk:
         program = desk.start(PROGRAM)
         main_window = desk.find_window("Тренажер таблицы умножния")
-        desk.run("xdotool", "windowactivate", "--sync", main_window)
+        desk.activate(main_window, "the main window")
         mx, my = client_origin(desk, main_window)  # the menu bar's top-left
 
         # Опции, then Свойства, with the mouse.
@@ -39,7 +39,8 @@ def main():
                             5, what="outer frame 422,131 363x262")
         print("Properties frame", geometry)
 
-        before = desk.screenshot(desk.work_file("grey.png"))
+        before = desk.steady((mx, my, 785 - mx, desk.client_geometry(main_window)[3]))
+        before = desk.screenshot()
         px, py = client_origin(desk, props)
         # Points of the main window that the Properties window (422..785) does not cover.
         surface = (mx + 300, my + 40)
@@ -51,9 +52,9 @@ def main():
 
         for name, (bx, by), expected in (("blue", (32, 56), (0, 0, 255)), ("yellow", (32, 72), (255, 255, 0))):
             click(desk, px + bx + 100, py + by + 8)  # far right of the button's rectangle
-            shot_path = desk.work_file(name + ".png")
-            wait_for(lambda: desk.pixel(desk.screenshot(shot_path), *surface) == expected, 5,
+            wait_for(lambda: desk.grab((*surface, 1, 1)).pixel(*surface) == expected, 5,
                      what=f"main window turning {name}")
+            shot_path = desk.screenshot()
             for label, reg in (("button", button_region), ("edit", edit_region), ("menu", menu_region)):
                 assert desk.same_area(before, shot_path, reg), f"{label} changed colour ({name})"
             # The Properties window keeps its own background.
@@ -61,13 +62,14 @@ def main():
             print(f"{name}: surface {expected}, buttons, box and menu bar unchanged")
 
         click(desk, px + 32 + 100, py + 40 + 8)  # Серый
-        wait_for(lambda: desk.pixel(desk.screenshot(desk.work_file("grey-again.png")), *surface) == grey, 5,
+        wait_for(lambda: desk.grab((*surface, 1, 1)).pixel(*surface) == grey, 5,
                  what="main window back to grey")
 
         # Shrinking below the frame's extent brings up scroll bars.
         desk.run("xdotool", "windowsize", "--sync", props, "120", "90")
-        shot = desk.screenshot(desk.work_file("small.png"))
+        wait_for(lambda: desk.client_geometry(props)[2:] == (120, 90), 10, what="Properties at 120x90")
         px, py = client_origin(desk, props)
+        shot = desk.steady((px, py, 120, 90))
         right_edge = desk.pixel(shot, px + 120 - 5, py + 30)
         bottom_edge = desk.pixel(shot, px + 30, py + 90 - 5)
         assert right_edge != grey and bottom_edge != grey, f"no scroll bars: {right_edge} {bottom_edge}"

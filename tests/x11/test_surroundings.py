@@ -15,17 +15,12 @@ import time
 
 from answerbox import CountLines, start_program
 from programcopy import copy_without_jpeg
-from xharness import desktop, wait_for
+from xharness import Failures, desktop, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok: " if condition else "FAIL: ") + message)
-    if not condition:
-        failures.append(message)
+failures = Failures()
+check = failures.check
 
 
 def unlimited_cores():
@@ -90,17 +85,17 @@ def missing_jpeg_plugin():
         program, window = start_program(desk, copy)
         desk.run("xdotool", "key", "--delay", "30", "Tab", *"487362")
         for attempt in ("first", "second"):
-            desk.run("xdotool", "windowactivate", "--sync", window)
+            desk.activate(window, "the main window")
             # Tab to "Обнулить" past the checked radio button, and press it.
             desk.run("xdotool", "key", "--delay", "30", "Tab", "Tab", "space")
             box = desk.find_window("^multiplication-drill$", 10)
             print(f"ok: {attempt} request: the error box appeared")
             check(not desk.visible("^О разработчике$"), f"{attempt} request: no About window")
-            desk.run("xdotool", "windowactivate", "--sync", box)
+            desk.activate(box, "the error box")
             desk.run("xdotool", "key", "Return")
             wait_for(lambda: not desk.visible("^multiplication-drill$"), 10, what="the box to close")
         # Still counting: a wrong answer from the box, which kept the code.
-        desk.run("xdotool", "windowactivate", "--sync", window)
+        desk.activate(window, "the main window")
         lines = CountLines(desk, window, work)
         desk.run("xdotool", "key", "--delay", "30", "ctrl+a", "0", "Return")
         correct_changed, _ = lines.wait_total_changed(10)
@@ -118,8 +113,7 @@ def main():
     server_killed()
     terminated()
     missing_jpeg_plugin()
-    if failures:
-        sys.exit(f"{len(failures)} failure(s)")
+    failures.exit_if_any()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ Xwayland passes none of xdotool's pointer moves or keys to a client, and its
 screen cannot be read back."""
 
 import sys
-import time
 
 from xharness import WAYLAND_COMPOSITORS, desktop, wait_for
 
@@ -37,9 +36,10 @@ def settled(desk, window, expected, what, timeout=5):
 
 def answer_box_is_anchored(desk, window):
     x, y, _, height = desk.client_geometry(window)
-    shot = desk.screenshot()
-    inside = desk.pixel(shot, x + 112 + 80, y + height - 166 - 10)  # within Edit1's 21 rows
-    below = desk.pixel(shot, x + 112 + 80, y + height - 166 + 6)  # just under it
+    column, top = x + 112 + 80, y + height - 166 - 10
+    shot = desk.grab((column, top, 1, 17))
+    inside = shot.pixel(column, top)  # within Edit1's 21 rows
+    below = shot.pixel(column, top + 16)  # just under it
     return inside == (255, 255, 255) and below != (255, 255, 255)
 
 
@@ -72,53 +72,84 @@ def open_about(desk, main_window):
     return desk.find_window(ABOUT)
 
 
+def answer_box_inside(desk, main_window):
+    """The answer box's inside, where typed text shows, in screen coordinates."""
+    x, y, _, height = desk.client_geometry(main_window)
+    return (x + 112 + 2, y + height - 166 - 21 + 2, 177 - 4, 21 - 4)
+
+
 def edit_point(desk, main_window):
     x, y, _, height = desk.client_geometry(main_window)
     return x + 112 + 150, y + height - 166 - 10
 
 
-def steady_screenshot(desk, box):
-    """A screenshot once the area box has stopped changing (the first paint is done)."""
-    shots = [desk.screenshot()]
-
-    def steady():
-        time.sleep(0.2)
-        shots.append(desk.screenshot())
-        return desk.same_area(shots[-2], shots[-1], box)
-
-    wait_for(steady, 5, what="the window's painting to settle")
-    return shots[-1]
+def corner_grip(frame, client, corner):
+    """A point of the frame's corner where the window manager takes a resize,
+    whatever the theme draws, or, where the frame draws no border on that
+    side (mutter), just outside it, on the window manager's invisible border.
+    Bottom right: in the middle of the border's thickness, one pixel or more.
+    Top left: a few pixels into the title bar, past the rounded corner some
+    themes cut out of the frame (marco's Menta), still in its top rows."""
+    fx, fy, fw, fh = frame
+    cx, cy, cw, ch = client
+    right, bottom = fx + fw - (cx + cw), fy + fh - (cy + ch)
+    left, top = cx - fx, cy - fy
+    if corner == "bottom-right":
+        x = cx + cw + (right - 1) // 2 if right else fx + fw + 3
+        y = cy + ch + (bottom - 1) // 2 if bottom else fy + fh + 3
+        return x, y, 1
+    x = fx + 3 if left else fx - 4
+    y = fy + 2 if top > 3 else fy - 4
+    return x, y, -1
 
 
 def drag_corner_changes_nothing(desk, main_window, normal, corner):
     """Grabs the frame's corner ("bottom-right" or "top-left") and drags it outwards by 100,100."""
-    fx, fy, fw, fh = desk.frame_geometry(main_window)
+    frame = desk.frame_geometry(main_window)
     client = desk.client_geometry(main_window)
-    before = steady_screenshot(desk, client)
-    # Just inside the frame's corner, or where the frame draws no border
-    # (mutter), just outside it, where the window manager's invisible
-    # border takes the grab.
-    left, right, top, bottom = desk.frame_extents(main_window)
-    if corner == "bottom-right":
-        cx = fx + fw - 1 - min(right, 2) if right else fx + fw + 3
-        cy = fy + fh - 1 - min(bottom, 2) if bottom else fy + fh + 3
-        direction = 1
-    else:
-        cx = fx + min(left, 2) if left else fx - 4
-        cy = fy + min(top, 2) if top else fy - 4
-        direction = -1
-    desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
-    for step in range(1, 11):
+    before = desk.shown(main_window)
+    cx, cy, direction = corner_grip(frame, client, corner)
+
+    def move(step):
         desk.run("xdotool", "mousemove", "--sync", str(cx + direction * 10 * step), str(cy + direction * 10 * step))
-        time.sleep(0.03)
-    held = desk.client_geometry(main_window)
+
+    width = client[2]
+    # A window manager that has only just mapped the window may not take
+    # the first press on its border yet (mutter, kwin): pressed again until
+    # the edge follows the pointer.
+    for attempt in range(5):
+        desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
+        move(1)
+        move(2)
+        try:
+            wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10, 3,
+                     what=f"the {corner} drag to resize the window")
+            break
+        except AssertionError:
+            desk.run("xdotool", "mouseup", "1")
+            settled(desk, main_window, normal, f"main window after a {corner} press that took no drag")
+    else:
+        raise AssertionError(f"the {corner} drag never resized the window, last {desk.client_geometry(main_window)}")
+    for step in range(3, 11):
+        move(step)
+        # Each step waits for the window manager to follow the one before:
+        # some take the first motion to start the resize and size from the second.
+        wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10 * (step - 1), 10,
+                 what=f"the {corner} drag to resize the window by step {step - 1}, "
+                      f"last {desk.client_geometry(main_window)}")
     desk.run("xdotool", "mouseup", "1")
-    # The window manager let the edge move: otherwise the drag proved nothing.
-    assert held[2:] != client[2:], f"the {corner} drag did not resize the window: {held}"
     desk.run("xdotool", "mousemove", "--sync", "5", "1000")
     settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
-    wait_for(lambda: desk.same_area(before, desk.screenshot(), client), 5,
-             what=f"main window painted as before dragging its {corner} corner")
+    after = [before]
+
+    def painted_as_before():
+        after[0] = desk.grab(client)
+        return after[0].data == before.data
+
+    try:
+        wait_for(painted_as_before, 15, what=f"main window painted as before dragging its {corner} corner")
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}") from None
 
 
 def double_click_caption(desk, window):
@@ -128,23 +159,39 @@ def double_click_caption(desk, window):
              "click", "--repeat", "2", "--delay", "80", "1")
 
 
+def stays_maximised(desk, window):
+    """The fixed border gives the maximised size no answer: still maximised
+    once the program has handled and painted a key typed after the size came."""
+    typed_digit_painted(desk, window)
+    assert "MAXIMIZED_VERT" in desk.net_wm_state(window), "the window left its maximised state"
+    assert desk.client_geometry(window)[3] > 600, "maximised window shrank back"
+
+
+def typed_digit_painted(desk, window):
+    desk.activate(window, "the main window")
+    ex, ey = edit_point(desk, window)
+    click(desk, ex, ey)
+    box = answer_box_inside(desk, window)
+    before = desk.steady(box)
+    desk.run("xdotool", "key", "--clearmodifiers", "5")
+    desk.wait_for_text_change(before, what="a typed digit in the answer box")
+
+
 def maximise_and_restore(desk, main_window, normal):
     """By a double click on the caption, as every one of these desktops maximises by default."""
     wid = main_window
     double_click_caption(desk, wid)
-    wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 5, what="maximised state")
-    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size")
-    time.sleep(0.5)  # past the fixed border's answer
-    assert desk.client_geometry(wid)[3] > 600, "maximised window shrank back"
-    wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box at the bottom")
+    wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 10, what="maximised state")
+    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size")
+    stays_maximised(desk, wid)
+    wait_for(lambda: answer_box_is_anchored(desk, wid), 10, what="answer box at the bottom")
     double_click_caption(desk, wid)
     settled(desk, wid, normal, "restored main window")
     wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box back")
     # The same through a pager's request.
     desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
-    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 5, what="maximised size by wmctrl")
-    time.sleep(0.5)
-    assert "MAXIMIZED_VERT" in desk.net_wm_state(wid) and desk.client_geometry(wid)[3] > 600
+    wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size by wmctrl")
+    stays_maximised(desk, wid)
     desk.run("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
     settled(desk, wid, normal, "main window restored by wmctrl")
 
@@ -152,8 +199,10 @@ def maximise_and_restore(desk, main_window, normal):
 def refuses_another_size(desk, main_window, normal):
     """A size asked for from outside does not stick, nor does the window move."""
     desk.run("xdotool", "windowsize", "--sync", main_window, "700", "500", check=False)
-    time.sleep(0.3)
     settled(desk, main_window, normal, "main window after a request for 700x500")
+    # Past the fixed border's answer: the program has handled a later key.
+    typed_digit_painted(desk, main_window)
+    settled(desk, main_window, normal, "main window after a request for 700x500 and a key")
 
 
 def bring_in_front(desk, window, point):
@@ -189,8 +238,7 @@ def main():
         client = desk.client_geometry(main_window)
         assert client[2] == 499, f"client width {client[2]}"
         print(f"{wm}: main frame {normal}, client {client}")
-        desk.run("xdotool", "windowactivate", "--sync", main_window)
-        wait_for(lambda: desk.active_window() == main_window, 5, what="main window active")
+        desk.activate(main_window, "the main window")
 
         for corner in ("bottom-right", "top-left"):
             drag_corner_changes_nothing(desk, main_window, normal, corner)
@@ -232,19 +280,18 @@ def main():
                      what="secondaries back with the main window")
             settled(desk, properties, PROPERTIES_FRAME, f"Properties after restore {cycle + 1}")
             settled(desk, about, ABOUT_FRAME, f"About after restore {cycle + 1}")
-            time.sleep(0.3)
-            wait_for(lambda: desk.active_window() == main_window, 5, what="main window active after restore")
-            ex, ey = edit_point(desk, main_window)
-            box = (ex - 140, ey - 8, 160, 16)
-            before = desk.screenshot()
-            desk.run("xdotool", "key", "--delay", "30", "5")
-            wait_for(lambda: not desk.same_area(before, desk.screenshot(), box), 5,
-                     what="a typed digit in the answer box")
+            # The program takes the activation back once the secondaries are
+            # mapped; a key it handles after their mapping comes after that
+            # request, so the activations below come after it too.
+            wait_for(lambda: desk.active_window() == main_window and desk.focused(main_window), 10,
+                     what="main window active with the focus after restore")
+            before = desk.steady(answer_box_inside(desk, main_window))
+            desk.run("xdotool", "key", "5")
+            desk.wait_for_text_change(before, what="a typed digit in the answer box")
         print("minimised and restored twice: secondaries in place, main window active with its focus")
 
         # Close paths: the secondaries only hide, the main window ends the program.
-        desk.run("xdotool", "windowactivate", "--sync", about)
-        wait_for(lambda: desk.active_window() == about, 5, what="About active")
+        desk.activate(about, "About", focus=False)
         desk.run("xdotool", "key", "alt+F4")
         wait_for(lambda: not desk.visible(ABOUT), 5, what="About hidden by Alt+F4")
         desk.run("wmctrl", "-i", "-c", properties)

@@ -18,8 +18,13 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+
+from Xlib import X, Xatom
+from Xlib import display as xdisplay
+from Xlib.protocol import event as xevent
 
 # How each window manager is started on an X server that already runs, with
 # what it needs in its environment.
@@ -33,6 +38,9 @@ WINDOW_MANAGERS = {
 WAYLAND_COMPOSITORS = ("weston",)
 ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 
+# The most columns a text caret covers (one, two at twice the density).
+CARET_COLUMNS = 2
+
 
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
@@ -42,6 +50,79 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
             return value
         time.sleep(interval)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+class Failures:
+    """Checks that go on after a failed one, for a test that reports them all at the end."""
+
+    def __init__(self):
+        self.failed = []
+
+    def check(self, condition, message):
+        print(("ok: " if condition else "FAIL: ") + message)
+        if not condition:
+            self.failed.append(message)
+        return condition
+
+    def exit_if_any(self):
+        if self.failed:
+            sys.exit(f"{len(self.failed)} failure(s)")
+
+
+class Shot:
+    """The pixels of a screen area box=(x, y, w, h), as the X server had them."""
+
+    def __init__(self, box, data, bytes_per_pixel, masks):
+        self.box, self.data, self._bpp, self._masks = box, data, bytes_per_pixel, masks
+
+    def pixel(self, x, y):
+        """The (r, g, b) at a screen point inside the area."""
+        bx, by, bw, _ = self.box
+        offset = ((y - by) * bw + (x - bx)) * self._bpp
+        value = int.from_bytes(self.data[offset:offset + self._bpp], "little")
+        return tuple((value & mask) * 255 // mask for mask in self._masks)
+
+    def differing(self, other):
+        """The smallest box=(x, y, w, h) holding every pixel that differs from
+        another shot of the same area, or None where none does."""
+        bx, by, bw, bh = self.box
+        row = bw * self._bpp
+        rows = [r for r in range(bh) if self.data[r * row:(r + 1) * row] != other.data[r * row:(r + 1) * row]]
+        if not rows:
+            return None
+        columns = [c for c in range(bw) if any(
+            self.data[r * row + c * self._bpp:][:self._bpp] != other.data[r * row + c * self._bpp:][:self._bpp]
+            for r in rows)]
+        return (bx + columns[0], by + rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
+
+    def uniform(self):
+        """True when every pixel of the area has one colour."""
+        first = self.data[:self._bpp]
+        return self.data == first * (len(self.data) // self._bpp)
+
+    def content_size(self, fuzz=0.2):
+        """(width, height) of the smallest box holding every pixel whose colour
+        lies further than fuzz (of the full range) from the area's top-left
+        pixel, the background; (0, 0) where there is none."""
+        bx, by, bw, bh = self.box
+        background = self.pixel(bx, by)
+        limit = (fuzz * 255) ** 2 * 3
+        xs, ys = [], []
+        for y in range(by, by + bh):
+            for x in range(bx, bx + bw):
+                if sum((a - b) ** 2 for a, b in zip(self.pixel(x, y), background)) > limit:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return (0, 0)
+        return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+    def area(self, box):
+        """The bytes of a part box=(x, y, w, h) of the area, in screen coordinates."""
+        bx, by, bw, _ = self.box
+        x, y, w, h = box
+        row = bw * self._bpp
+        return b"".join(self.data[(y - by + r) * row + (x - bx) * self._bpp:][:w * self._bpp] for r in range(h))
 
 
 def parse_xwininfo(text):
@@ -63,6 +144,20 @@ class Desktop:
         self.server_pid = None
         self._children = []
         self._work = tempfile.mkdtemp(prefix="drill-x11-")
+        self._x = None
+
+    def x(self):
+        """The harness's own connection to the X server, opened on first need."""
+        if self._x is None:
+            self._x = xdisplay.Display(self.display)
+        return self._x
+
+    def x_window(self, window):
+        return self.x().create_resource_object("window", int(window))
+
+    def round_trip(self):
+        """Returns once the X server has handled everything asked of it so far."""
+        self.x().sync()
 
     def run(self, *args, check=True, **kwargs):
         return subprocess.run(
@@ -104,18 +199,23 @@ class Desktop:
     def xwininfo(self, window):
         return parse_xwininfo(self.run("xwininfo", "-id", window).stdout)
 
+    def property_values(self, window, name, kind=X.AnyPropertyType):
+        """The values of a window's property, or None where it is not set."""
+        atom = self.x().intern_atom(name)
+        value = self.x_window(window).get_full_property(atom, kind)
+        return None if value is None else list(value.value)
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the window manager's frame; zeros when none is reported."""
-        extents = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False).stdout
-        if "=" not in extents:
-            return (0, 0, 0, 0)
-        return tuple(int(v) for v in extents.split("=")[1].split(","))
+        values = self.property_values(window, "_NET_FRAME_EXTENTS", Xatom.CARDINAL)
+        return tuple(int(v) for v in values) if values and len(values) == 4 else (0, 0, 0, 0)
 
     def client_geometry(self, window):
         """The client window's (x, y, width, height) on the screen, menu bar included."""
-        values = self.xwininfo(window)
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
+        handle = self.x_window(window)
+        geometry = handle.get_geometry()
+        origin = handle.translate_coords(self.x().screen().root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
 
     def frame_geometry(self, window):
         """Outer frame (x, y, width, height) of a client window, as the WM placed it."""
@@ -124,55 +224,148 @@ class Desktop:
         return (x - left, y - top, width + left + right, height + top + bottom)
 
     def net_wm_state(self, window):
-        return self.run("xprop", "-id", window, "_NET_WM_STATE", check=False).stdout
+        """The names in the window's _NET_WM_STATE, as one string ("" when unset)."""
+        atoms = self.property_values(window, "_NET_WM_STATE", Xatom.ATOM) or []
+        return " ".join(self.x().get_atom_name(atom) for atom in atoms)
 
     def active_window(self):
-        return self.run("xdotool", "getactivewindow", check=False).stdout.strip()
+        """The window the window manager names active (decimal, as xdotool gives), or ""."""
+        values = self.property_values(self.x().screen().root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        return str(values[0]) if values and values[0] else ""
 
-    def pixel(self, shot, x, y):
+    def focused(self, window):
+        """True when the keyboard focus is on the window or one of its children."""
+        focus = self.x().get_input_focus().focus
+        target = int(window)
+        while hasattr(focus, "id") and focus.id != self.x().screen().root.id:
+            if focus.id == target:
+                return True
+            focus = focus.query_tree().parent
+        return False
+
+    def grab(self, box=None):
+        """The screen area box=(x, y, w, h) (the whole screen by default) read from the X server,
+        as far as it lies on the screen."""
+        screen = self.x().screen()
+        if box is None:
+            box = (0, 0, screen.width_in_pixels, screen.height_in_pixels)
+        # The part on the screen: the X server reads nothing beyond its edges.
+        x, y = max(box[0], 0), max(box[1], 0)
+        w = min(box[0] + box[2], screen.width_in_pixels) - x
+        h = min(box[1] + box[3], screen.height_in_pixels) - y
+        box = (x, y, max(w, 0), max(h, 0))
+        if w <= 0 or h <= 0:
+            return Shot(box, b"", 4, (0xFF0000, 0xFF00, 0xFF))
+        image = screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
+        return Shot(box, image.data, len(image.data) // (w * h),
+                    (visual.red_mask, visual.green_mask, visual.blue_mask))
+
+    def screenshot(self):
+        return self.grab()
+
+    @staticmethod
+    def pixel(shot, x, y):
         """The (r, g, b) of one pixel of a screenshot."""
-        out = self.run("/usr/bin/convert", shot, "-crop", f"1x1+{x}+{y}", "-format",
-                       "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:").stdout
-        return tuple(int(v) for v in out.split(","))
+        return shot.pixel(x, y)
 
-    def crop(self, shot, box, name=None):
-        """The screen area box=(x, y, w, h) of a screenshot, as a file of its own."""
-        x, y, w, h = box
-        out = os.path.join(self._work, name or f"{os.path.basename(shot)}-{x}-{y}-{w}x{h}.png")
-        self.run("/usr/bin/convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
-        return out
+    @staticmethod
+    def same_area(shot_a, shot_b, box):
+        return shot_a.area(box) == shot_b.area(box)
 
-    def differing_pixels(self, shot_a, shot_b, box):
-        """How many pixels of the screen area box=(x, y, w, h) differ between two screenshots."""
-        a = self.crop(shot_a, box, "a-" + os.path.basename(shot_a))
-        b = self.crop(shot_b, box, "b-" + os.path.basename(shot_b))
-        metric = self.run("/usr/bin/compare", "-metric", "AE", a, b, "null:", check=False)
-        return int(float(metric.stderr.split()[0]))
+    def steady(self, box, timeout=15):
+        """The area box once two reads in a row are the same (the painting has settled)."""
+        shots = [self.grab(box)]
 
-    def same_area(self, shot_a, shot_b, box):
-        return self.differing_pixels(shot_a, shot_b, box) == 0
+        def settled():
+            shots.append(self.grab(box))
+            return shots[-2].data == shots[-1].data
+
+        wait_for(settled, timeout, interval=0.05, what=f"the screen area {box} to stop changing")
+        return shots[-1]
+
+    def wait_for_change(self, shot, timeout=15, what="the screen area to change"):
+        """The area of an earlier shot once it reads differently."""
+        return wait_for(lambda: new if (new := self.grab(shot.box)).data != shot.data else None, timeout,
+                        what=what)
+
+    def wait_for_text_change(self, shot, timeout=15, what="the text to change"):
+        """The area of an earlier shot of an input box once it reads differently
+        over more columns than a blinking text caret covers (one, two at twice
+        the density): a character drawn, not the caret's blink."""
+        def changed():
+            new = self.grab(shot.box)
+            differs = new.differing(shot)
+            return new if differs and differs[2] > CARET_COLUMNS else None
+
+        return wait_for(changed, timeout, what=what)
+
+    def window_image(self, window):
+        """The client window's own pixels, as the program drew them: under a
+        compositing window manager the window's own buffer, whatever the
+        screen shows of it."""
+        x, y, w, h = self.client_geometry(window)
+        image = self.x_window(window).get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return image.data
+
+    def shown(self, window, timeout=15):
+        """The client area once the screen shows just what the window holds and
+        two reads in a row agree: past a compositor's mapping animation (mutter
+        scales and fades a new window in) and the program's painting."""
+        shots = [None]
+
+        def settled():
+            box = self.client_geometry(window)
+            shot = self.grab(box)
+            previous, shots[0] = shots[0], shot
+            return (previous is not None and previous.box == box and previous.data == shot.data
+                    and shot.data == self.window_image(window))
+
+        wait_for(settled, timeout, what=f"window {window} shown as it draws itself")
+        return shots[0]
 
     def visible(self, name):
         result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
         return result.returncode == 0
 
-    def end_program(self, program, window):
-        """Alt+F4 on the main window; the program must end with status 0."""
+    def activate(self, window, what="the window", focus=True):
+        """Activates a window and waits until the window manager names it active
+        and (with focus) it has the keyboard focus, where keys reach it."""
         self.run("xdotool", "windowactivate", "--sync", window, check=False)
-        wait_for(lambda: self.active_window() == window, 5, what="main window active before Alt+F4")
-        self.run("xdotool", "key", "alt+F4")
-        status = program.wait(10)
-        assert status == 0, f"exit status {status}"
+        try:
+            wait_for(lambda: self.active_window() == str(int(window)) and (not focus or self.focused(window)),
+                     10, what=f"{what} active" + (" with the keyboard focus" if focus else ""))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; active: {self.active_window() or 'none'}, "
+                                 f"focus on {self.x().get_input_focus().focus}") from None
 
-    def screenshot(self, path=None):
-        path = path or os.path.join(self._work, f"shot-{time.monotonic_ns()}.png")
-        self.run("/usr/bin/import", "-window", "root", path)
-        return path
+    def close_request(self, window):
+        """The window manager's close button, as a pager sends it (_NET_CLOSE_WINDOW)."""
+        root = self.x().screen().root
+        message = xevent.ClientMessage(window=self.x_window(window), client_type=self.x().intern_atom(
+            "_NET_CLOSE_WINDOW"), data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+        root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.round_trip()
+
+    def end_program(self, program, window, keys=True):
+        """Alt+F4 on the main window once it has the keyboard focus (or, with
+        keys=False, the window manager's close request); the program must end with status 0."""
+        if keys:
+            self.activate(window, "the main window")
+            self.run("xdotool", "key", "alt+F4")
+        else:
+            self.close_request(window)
+        status = program.wait(20)
+        assert status == 0, f"exit status {status}"
 
     def work_file(self, name):
         return os.path.join(self._work, name)
 
     def close(self):
+        if self._x is not None:
+            with contextlib.suppress(Exception):
+                self._x.close()
+            self._x = None
         for process in reversed(self._children):
             if process.poll() is None:
                 process.terminate()
@@ -222,9 +415,22 @@ def _start_window_manager(session, name):
     env.update(extra)
     session.start(*command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for(lambda: _wm_running(session), 20, what=name)
-    # Settle: some window managers take over the root window's properties
-    # before they handle their first client.
-    time.sleep(0.5)
+    # Some window managers announce themselves before they manage the
+    # screen: wait until one holds the root window's redirect, which a
+    # second client cannot take.
+    wait_for(lambda: _redirect_held(session), 20, what=f"{name} managing the screen")
+
+
+def _redirect_held(session):
+    probe = xdisplay.Display(session.display)
+    failed = []
+    try:
+        probe.set_error_handler(lambda *_: failed.append(True))
+        probe.screen().root.change_attributes(event_mask=X.SubstructureRedirectMask)
+        probe.sync()
+        return bool(failed)
+    finally:
+        probe.close()
 
 
 def _start_weston(session, runtime, width, height):

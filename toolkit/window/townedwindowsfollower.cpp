@@ -1,21 +1,11 @@
 #include "townedwindowsfollower.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <utility>
-
-namespace {
-
-// How long after showing the owned windows again the main window asks for
-// the activation back: after their mapping, which some window managers
-// answer with a focus change of their own.
-constexpr int RestoreActivationDelayMs = 100;
-
-} // namespace
 
 TOwnedWindowsFollower::TOwnedWindowsFollower(QWidget *mainWindow,
                                              std::function<QList<QWidget *>()> owned)
@@ -28,6 +18,8 @@ TOwnedWindowsFollower::TOwnedWindowsFollower(QWidget *mainWindow,
 
 bool TOwnedWindowsFollower::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched != m_mainWindow)
+        TakeActivationOnceMapped(watched);
     if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
         if (m_mainWindow->isMinimized())
             MinimizeOwnedWindows();
@@ -39,6 +31,10 @@ bool TOwnedWindowsFollower::eventFilter(QObject *watched, QEvent *event)
 
 void TOwnedWindowsFollower::MinimizeOwnedWindows()
 {
+    for (const QPointer<QWindow> &handle : std::exchange(m_awaitingMapping, {})) {
+        if (handle)
+            handle->removeEventFilter(this);
+    }
     for (QWidget *owned : m_owned()) {
         if (owned->isVisible() && !owned->isMinimized()) {
             // The outer position is kept here: some window managers report
@@ -67,11 +63,28 @@ void TOwnedWindowsFollower::RestoreOwnedWindows()
         handle->setProperty("_q_showWithoutActivating", true);
         window->show();
         handle->setProperty("_q_showWithoutActivating", quiet);
+        if (!m_awaitingMapping.contains(handle)) {
+            m_awaitingMapping.append(handle);
+            handle->installEventFilter(this);
+        }
     }
-    // Once the window manager has mapped them again, the main window that
-    // the user restored is the active one.
-    QTimer::singleShot(RestoreActivationDelayMs, this, [this] {
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
-    });
+    TakeActivationOnceMapped(nullptr);
+}
+
+void TOwnedWindowsFollower::TakeActivationOnceMapped(QObject *mapped)
+{
+    // Once the window manager has mapped every owned window shown again
+    // (some answer a mapping with a focus change of their own), the main
+    // window that the user restored is the active one. Asked right then, not
+    // after a while: a window the user activates later keeps the activation.
+    if (auto *window = qobject_cast<QWindow *>(mapped)) {
+        if (!window->isExposed() || !m_awaitingMapping.removeOne(window))
+            return;
+        window->removeEventFilter(this);
+    }
+    m_awaitingMapping.removeIf([](const QPointer<QWindow> &handle) { return handle.isNull(); });
+    if (!m_awaitingMapping.isEmpty())
+        return;
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
 }

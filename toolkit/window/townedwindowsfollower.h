@@ -8,11 +8,13 @@
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 // Minimises a main window's owned windows with it: those shown are hidden
 // when it is minimised and shown again, where they stood and without taking
-// the activation, when it is restored; the main window is then the active
-// one. Watches the main window it is given, and is its child.
+// the activation, when it is restored; once the window manager has mapped
+// them all, the main window is the active one. Watches the main window it is
+// given and the owned windows it shows again, and is the main window's child.
 class TOwnedWindowsFollower : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ protected:
 private:
     void MinimizeOwnedWindows();
     void RestoreOwnedWindows();
+    void TakeActivationOnceMapped(QObject *mapped);
 
     QWidget *m_mainWindow;
     std::function<QList<QWidget *>()> m_owned;
@@ -35,4 +38,7 @@ private:
         QPoint position;
     };
     QList<HiddenWindow> m_hiddenWithMinimize;
+    // The owned windows shown again with a restore, until the window manager
+    // has mapped each of them.
+    QList<QPointer<QWindow>> m_awaitingMapping;
 };
