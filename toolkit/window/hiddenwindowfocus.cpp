@@ -1,6 +1,6 @@
 #include "hiddenwindowfocus.h"
 
-#include "x11desktop.h"
+#include "x11server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -44,9 +44,9 @@ private:
 void KeepFocusOffHiddenWindows()
 {
     static bool installed = false;
-    if (installed || !X11Desktop::IsActive())
+    if (installed || !X11Server::IsActive())
         return;
-    const std::uint32_t activeWindow = X11Desktop::AtomNamed("_NET_ACTIVE_WINDOW");
+    const std::uint32_t activeWindow = X11Server::AtomNamed("_NET_ACTIVE_WINDOW");
     if (activeWindow == 0)
         return;
     installed = true;

@@ -1,6 +1,7 @@
 #include "tfixedsizekeeper.h"
 
 #include "x11desktop.h"
+#include "x11server.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -80,11 +81,11 @@ void TFixedSizeKeeper::RestoreFixedSize()
 {
     if (m_window->windowState() != Qt::WindowNoState || !m_window->isVisible())
         return;
-    if (X11Desktop::PointerButtonHeld()) {
+    if (X11Server::PointerButtonHeld()) {
         m_fixedSizeCheck->start(); // the user is still dragging an edge
         return;
     }
-    const QSize onServer = X11Desktop::ServerSize(m_window->windowHandle());
+    const QSize onServer = X11Server::ServerSize(m_window->windowHandle());
     if (onServer.isValid() ? onServer == InScreenPixels(m_fixedSize)
                            : m_window->size() == m_fixedSize) {
         if (m_fixedPlaceKnown && m_window->pos() != m_fixedPlace)
@@ -101,7 +102,7 @@ void TFixedSizeKeeper::AskForFixedSize()
     if (m_refusedRequests >= 2)
         return;
     ++m_refusedRequests;
-    if (X11Desktop::IsActive()) {
+    if (X11Server::IsActive()) {
         // Asked of the X server directly, so that Qt does not assume the
         // size granted before the window manager has answered: a refused
         // request would leave part of the window unpainted.
