@@ -1,6 +1,5 @@
 #include "tapplication.h"
 
-#include "hiddenwindowfocus.h"
 #include "platformchoice.h"
 #include "tform.h"
 #include "tstyle.h"
@@ -63,7 +62,6 @@ TApplication::TApplication()
     UseQtTranslations();
     setStyle(new TStyle(style()));
     setWindowIcon(ProgramIcon());
-    KeepFocusOffHiddenWindows();
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
     setApplicationName(QString::fromLatin1(g_programName));
