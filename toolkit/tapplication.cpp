@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "platformchoice.h"
+#include "serverfocus.h"
 #include "tform.h"
 #include "tstyle.h"
 
@@ -62,6 +63,7 @@ TApplication::TApplication()
     UseQtTranslations();
     setStyle(new TStyle(style()));
     setWindowIcon(ProgramIcon());
+    FollowServerFocusOnly();
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
     setApplicationName(QString::fromLatin1(g_programName));

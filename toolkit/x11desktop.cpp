@@ -308,4 +308,10 @@ std::vector<std::uint8_t> DesktopSettingsProperty()
     return value;
 }
 
+std::uint32_t AtomNamed(const char *name)
+{
+    xcb_connection_t *connection = Connection();
+    return connection != nullptr ? Atom(connection, name) : std::uint32_t{XCB_ATOM_NONE};
+}
+
 } // namespace X11Desktop

@@ -62,4 +62,8 @@ void CorrectReportedPosition(QWindow *window);
 // runs or what it published cannot be read.
 std::vector<std::uint8_t> DesktopSettingsProperty();
 
+// The X server's number for an atom's name; 0 off X or where it cannot be
+// read.
+std::uint32_t AtomNamed(const char *name);
+
 } // namespace X11Desktop
