@@ -213,6 +213,9 @@ private slots:
         Form1->N3Click();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(Spoken.value(1), QStringLiteral("Цвет окна: Желтый"));
+        // The learner closes it only once it is on the screen in front.
+        QTRY_VERIFY(Form2->windowHandle()->isExposed());
+        QTRY_VERIFY(HasFocus(Form2));
 
         // Reopened after the main window has become active again: said on
         // the activation. Whatever activations the quick reopening brought
@@ -233,9 +236,13 @@ private slots:
         // when the learner then activates it.
         Form1->showMinimized();
         QTRY_VERIFY(!Form2->isVisible());
+        // Restored from the task bar once the window manager has minimised it.
+        QTRY_VERIFY(!Form1->windowHandle()->isExposed());
         Form1->showNormal();
         QTRY_VERIFY(Form2->isVisible());
         QTRY_VERIFY(HasFocus(Form1));
+        // The learner can activate it once it is on the screen again.
+        QTRY_VERIFY(Form2->windowHandle()->isExposed());
         Form2->activateWindow();
         QTRY_VERIFY(HasFocus(Form2));
         QCoreApplication::sendPostedEvents();

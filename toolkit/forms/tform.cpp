@@ -2,10 +2,10 @@
 
 #include "controlpalette.h"
 #include "designfont.h"
-#include "hiddenwindowfocus.h"
 #include "layoutadoption.h"
 #include "menubarkey.h"
 #include "picturerecord.h"
+#include "serverfocus.h"
 #include "tannouncer.h"
 #include "tbottomanchors.h"
 #include "tfixedsizekeeper.h"
@@ -23,7 +23,8 @@ TForm::TForm(QWidget *owner)
     : QMainWindow(owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    KeepFocusOffHiddenWindows();
+    // Set up once, with the first window.
+    FollowServerFocusOnly();
 }
 
 TForm::~TForm() = default;

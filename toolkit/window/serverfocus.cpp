@@ -1,20 +1,19 @@
-#include "hiddenwindowfocus.h"
+#include "serverfocus.h"
 
 #include "x11server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
 namespace {
 
-class TActivationOfHiddenWindows : public QAbstractNativeEventFilter
+class TActivationRequestFilter : public QAbstractNativeEventFilter
 {
 public:
-    explicit TActivationOfHiddenWindows(std::uint32_t activeWindowAtom)
+    explicit TActivationRequestFilter(std::uint32_t activeWindowAtom)
         : m_activeWindowAtom(activeWindowAtom)
     { }
 
@@ -26,13 +25,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        if (request->type != m_activeWindowAtom)
-            return false;
-        for (const QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (window->handle() != nullptr && window->winId() == request->window)
-                return !window->isVisible();
-        }
-        return false;
+        return request->type == m_activeWindowAtom;
     }
 
 private:
@@ -41,7 +34,7 @@ private:
 
 } // namespace
 
-void KeepFocusOffHiddenWindows()
+void FollowServerFocusOnly()
 {
     static bool installed = false;
     if (installed || !X11Server::IsActive())
@@ -50,8 +43,7 @@ void KeepFocusOffHiddenWindows()
     if (activeWindow == 0)
         return;
     installed = true;
-    // Lives as long as the program: Qt keeps the pointer until the
-    // application object is gone.
-    static TActivationOfHiddenWindows filter(activeWindow);
+    // Qt keeps the pointer for as long as the application object lives.
+    static TActivationRequestFilter filter(activeWindow);
     qGuiApp->installNativeEventFilter(&filter);
 }
