@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "Unit4.h"
 #include "random.h"
+#include "tannouncer.h"
 
 #include <QStringList>
 
@@ -20,8 +21,11 @@ TForm1::TForm1(QWidget *owner, TRandomGenerator &random)
 void TForm1::BuildLayout()
 {
     setupUi(this);
-    m_announcer = new TAnnouncer(this);
-    m_announcer->SetOpeningLine([this] { return Label2->text(); });
+}
+
+QString TForm1::OpeningLine() const
+{
+    return Label2->text();
 }
 
 void TForm1::ShowQuizTexts()
@@ -46,7 +50,7 @@ void TForm1::AnnounceQuizTexts(const QString &verdict)
     if (!verdict.isEmpty())
         lines << verdict;
     lines << Label3->text() << Label1->text() << Label2->text();
-    m_announcer->Announce(lines.join(QStringLiteral(". ")));
+    Announcer()->Announce(lines.join(QStringLiteral(". ")));
 }
 
 void TForm1::FocusAnswerBox()

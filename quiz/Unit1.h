@@ -1,7 +1,6 @@
 #pragma once
 
 #include "quizsession.h"
-#include "tannouncer.h"
 #include "tform.h"
 #include "ui_Unit1.h"
 
@@ -34,6 +33,7 @@ public slots:
 
 protected:
     void BuildLayout() override;
+    QString OpeningLine() const override;
 
 private:
     void ShowQuizTexts();
@@ -44,7 +44,6 @@ private:
     void AnnounceQuizTexts(const QString &verdict = {});
 
     TQuizSession m_session;
-    TAnnouncer *m_announcer = nullptr;
 };
 
 // Typed into the answer box before "Обнулить", it opens the About window.

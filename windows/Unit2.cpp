@@ -1,7 +1,6 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
-#include "tannouncer.h"
 
 TForm2 *Form2 = nullptr;
 
@@ -12,16 +11,17 @@ TForm2::TForm2(QWidget *owner)
 void TForm2::BuildLayout()
 {
     setupUi(this);
+}
+
+QString TForm2::OpeningLine() const
+{
     // The frame's caption lies outside the buttons' own names; say it with
     // the colour that is checked whenever the window opens.
-    auto *announcer = new TAnnouncer(this);
-    announcer->SetOpeningLine([this] {
-        for (QRadioButton *colour : {RadioButton1, RadioButton2, RadioButton3}) {
-            if (colour->isChecked())
-                return RadioGroup1->title() + QStringLiteral(": ") + colour->text();
-        }
-        return RadioGroup1->title();
-    });
+    for (const QRadioButton *colour : {RadioButton1, RadioButton2, RadioButton3}) {
+        if (colour->isChecked())
+            return RadioGroup1->title() + QStringLiteral(": ") + colour->text();
+    }
+    return RadioGroup1->title();
 }
 
 // The main window outlives this one, which it owns, so Form1 is always set here.

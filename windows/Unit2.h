@@ -18,6 +18,7 @@ public slots:
 
 protected:
     void BuildLayout() override;
+    QString OpeningLine() const override;
 };
 
 extern TForm2 *Form2;

@@ -13,6 +13,7 @@ public:
 
 protected:
     void BuildLayout() override;
+    QString OpeningLine() const override;
 };
 
 extern TForm4 *Form4;

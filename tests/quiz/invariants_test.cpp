@@ -16,37 +16,37 @@ namespace {
 // and every factor from 1 to 10 turns up in both places.
 TEST(QuizSessionInvariants, HoldThroughAMixedRun)
 {
-    std::uint64_t Tick = 0;
-    TClockSeededRandom Generator([&Tick] { return ++Tick; });
-    TQuizSession Session(Generator);
-    Session.Start();
-    ASSERT_NO_FATAL_FAILURE(ExpectInvariants(Session));
+    std::uint64_t tick = 0;
+    TClockSeededRandom generator([&tick] { return ++tick; });
+    TQuizSession session(generator);
+    session.Start();
+    ASSERT_NO_FATAL_FAILURE(ExpectInvariants(session));
 
-    std::mt19937 Choices(2024);
-    std::uniform_int_distribution<int> Operation(0, 9);
-    std::array<bool, 11> SeenFirst{};
-    std::array<bool, 11> SeenSecond{};
-    for (int Step = 0; Step < 5000; ++Step) {
-        SCOPED_TRACE(Step);
-        const int Op = Operation(Choices);
-        if (Op < 4) {
-            Session.SubmitAnswer(ExpectedAnswer(Session));
-        } else if (Op < 7) {
-            Session.SubmitAnswer(ExpectedAnswer(Session) + " ");
-        } else if (Op == 7) {
-            Session.Reset();
-        } else if (Op == 8) {
-            Session.SelectMultiplication();
+    std::mt19937 choices(2024);
+    std::uniform_int_distribution<int> operation(0, 9);
+    std::array<bool, 11> seenFirst{};
+    std::array<bool, 11> seenSecond{};
+    for (int step = 0; step < 5000; ++step) {
+        SCOPED_TRACE(step);
+        const int op = operation(choices);
+        if (op < 4) {
+            session.SubmitAnswer(ExpectedAnswer(session));
+        } else if (op < 7) {
+            session.SubmitAnswer(ExpectedAnswer(session) + " ");
+        } else if (op == 7) {
+            session.Reset();
+        } else if (op == 8) {
+            session.SelectMultiplication();
         } else {
-            Session.SelectDivision();
+            session.SelectDivision();
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(Session));
-        SeenFirst.at(static_cast<std::size_t>(Session.FirstFactor())) = true;
-        SeenSecond.at(static_cast<std::size_t>(Session.SecondFactor())) = true;
+        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(session));
+        seenFirst.at(static_cast<std::size_t>(session.FirstFactor())) = true;
+        seenSecond.at(static_cast<std::size_t>(session.SecondFactor())) = true;
     }
-    for (std::size_t Factor = 1; Factor <= 10; ++Factor) {
-        EXPECT_TRUE(SeenFirst.at(Factor)) << "first factor " << Factor << " never drawn";
-        EXPECT_TRUE(SeenSecond.at(Factor)) << "second factor " << Factor << " never drawn";
+    for (std::size_t factor = 1; factor <= 10; ++factor) {
+        EXPECT_TRUE(seenFirst.at(factor)) << "first factor " << factor << " never drawn";
+        EXPECT_TRUE(seenSecond.at(factor)) << "second factor " << factor << " never drawn";
     }
 }
 

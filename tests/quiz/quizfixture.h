@@ -10,61 +10,61 @@
 #include "scriptedrandom.h"
 
 // What holds after every operation once the session has started.
-inline void ExpectInvariants(const TQuizSession &Session)
+inline void ExpectInvariants(const TQuizSession &session)
 {
     for (std::int32_t i = 1; i <= 10; ++i) {
-        ASSERT_EQ(Session.FactorTable(i), i);
+        ASSERT_EQ(session.FactorTable(i), i);
     }
-    ASSERT_GE(Session.FirstFactor(), 1);
-    ASSERT_LE(Session.FirstFactor(), 10);
-    ASSERT_GE(Session.SecondFactor(), 1);
-    ASSERT_LE(Session.SecondFactor(), 10);
-    ASSERT_EQ(Session.ProblemText(), ExpectedProblem(Session));
-    ASSERT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(Session.AnswerCount()));
-    if (Session.Mode() == TQuizMode::qmDivision) {
-        ASSERT_TRUE(Session.DivVariant() == 1 || Session.DivVariant() == 2);
-        ASSERT_EQ(Session.MulCorrect(), 0);
-        ASSERT_LE(Session.DivCorrect(), Session.AnswerCount());
+    ASSERT_GE(session.FirstFactor(), 1);
+    ASSERT_LE(session.FirstFactor(), 10);
+    ASSERT_GE(session.SecondFactor(), 1);
+    ASSERT_LE(session.SecondFactor(), 10);
+    ASSERT_EQ(session.ProblemText(), ExpectedProblem(session));
+    ASSERT_EQ(session.TotalText(), "Всего ответов: " + std::to_string(session.AnswerCount()));
+    if (session.Mode() == TQuizMode::qmDivision) {
+        ASSERT_TRUE(session.DivVariant() == 1 || session.DivVariant() == 2);
+        ASSERT_EQ(session.MulCorrect(), 0);
+        ASSERT_LE(session.DivCorrect(), session.AnswerCount());
     } else {
-        ASSERT_EQ(Session.DivCorrect(), 0);
-        ASSERT_LE(Session.MulCorrect(), Session.AnswerCount());
+        ASSERT_EQ(session.DivCorrect(), 0);
+        ASSERT_LE(session.MulCorrect(), session.AnswerCount());
     }
 }
 
 // A session on a scripted generator, with helpers that script the next
 // problem and then run the operation that draws it.
 struct TQuizDriver {
-    void StartWith(std::int32_t First, std::int32_t Second)
+    void StartWith(std::int32_t first, std::int32_t second)
     {
-        Random.Script({FactorDraw(First), FactorDraw(Second)});
+        Random.Script({FactorDraw(first), FactorDraw(second)});
         Session.Start();
     }
 
-    void EnterDivision(std::int32_t Variant, std::int32_t First, std::int32_t Second)
+    void EnterDivision(std::int32_t variant, std::int32_t first, std::int32_t second)
     {
-        Random.Script({VariantDraw(Variant), FactorDraw(First), FactorDraw(Second)});
+        Random.Script({VariantDraw(variant), FactorDraw(first), FactorDraw(second)});
         Session.SelectDivision();
     }
 
-    void EnterMultiplication(std::int32_t First, std::int32_t Second)
+    void EnterMultiplication(std::int32_t first, std::int32_t second)
     {
-        Random.Script({FactorDraw(First), FactorDraw(Second)});
+        Random.Script({FactorDraw(first), FactorDraw(second)});
         Session.SelectMultiplication();
     }
 
     // Multiplication mode: the answer, then the factors of the next problem.
-    void Answer(const std::string &Text, std::int32_t NextFirst, std::int32_t NextSecond)
+    void Answer(const std::string &text, std::int32_t nextFirst, std::int32_t nextSecond)
     {
-        Random.Script({FactorDraw(NextFirst), FactorDraw(NextSecond)});
-        Session.SubmitAnswer(Text);
+        Random.Script({FactorDraw(nextFirst), FactorDraw(nextSecond)});
+        Session.SubmitAnswer(text);
     }
 
     // Division mode: the answer, then the shape and factors of the next problem.
-    void Answer(const std::string &Text, std::int32_t NextVariant, std::int32_t NextFirst,
-                std::int32_t NextSecond)
+    void Answer(const std::string &text, std::int32_t nextVariant, std::int32_t nextFirst,
+                std::int32_t nextSecond)
     {
-        Random.Script({VariantDraw(NextVariant), FactorDraw(NextFirst), FactorDraw(NextSecond)});
-        Session.SubmitAnswer(Text);
+        Random.Script({VariantDraw(nextVariant), FactorDraw(nextFirst), FactorDraw(nextSecond)});
+        Session.SubmitAnswer(text);
     }
 
     TScriptedRandom Random;

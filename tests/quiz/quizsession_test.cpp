@@ -23,17 +23,17 @@ const std::string TotalOne = "Всего ответов: 1";
 // session must already carry the labels' designed captions.
 TEST(QuizSessionConstruction, CarriesTheInitialCaptionsAndAnEmptyTable)
 {
-    TScriptedRandom Random;
-    const TQuizSession Session(Random);
-    EXPECT_EQ(Session.ProblemText(), "0");
-    EXPECT_EQ(Session.CorrectText(), ColonZero);
-    EXPECT_EQ(Session.TotalText(), TotalZero);
-    EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
-    EXPECT_EQ(Session.DivVariant(), 0);
+    TScriptedRandom random;
+    const TQuizSession session(random);
+    EXPECT_EQ(session.ProblemText(), "0");
+    EXPECT_EQ(session.CorrectText(), ColonZero);
+    EXPECT_EQ(session.TotalText(), TotalZero);
+    EXPECT_EQ(session.Mode(), TQuizMode::qmMultiplication);
+    EXPECT_EQ(session.DivVariant(), 0);
     for (std::int32_t i = 1; i <= 10; ++i) {
-        EXPECT_EQ(Session.FactorTable(i), 0) << "index " << i;
+        EXPECT_EQ(session.FactorTable(i), 0) << "index " << i;
     }
-    EXPECT_TRUE(Random.Log.empty()) << "construction must not touch the generator";
+    EXPECT_TRUE(random.Log.empty()) << "construction must not touch the generator";
 }
 
 TEST_F(QuizSessionTest, StartDrawsAMultiplicationProblemAndKeepsTheCaptions)
@@ -62,9 +62,9 @@ struct TMultiplicationCase {
     bool Correct;
 };
 
-std::ostream &operator<<(std::ostream &Out, const TMultiplicationCase &Case)
+std::ostream &operator<<(std::ostream &out, const TMultiplicationCase &Case)
 {
-    return Out << Case.Problem << " answered \"" << Case.Answer << '"';
+    return out << Case.Problem << " answered \"" << Case.Answer << '"';
 }
 
 class MultiplicationAnswer : public QuizSessionTest,
@@ -118,9 +118,9 @@ struct TDivisionCase {
     bool Correct;
 };
 
-std::ostream &operator<<(std::ostream &Out, const TDivisionCase &Case)
+std::ostream &operator<<(std::ostream &out, const TDivisionCase &Case)
 {
-    return Out << "shape " << Case.Variant << ' ' << Case.Problem << " answered \"" << Case.Answer
+    return out << "shape " << Case.Variant << ' ' << Case.Problem << " answered \"" << Case.Answer
                << '"';
 }
 
@@ -177,7 +177,7 @@ TEST_F(QuizSessionTest, CorrectLineFormFollowsTheLastWritingOperation)
         std::int32_t Mul;
         std::int32_t Div;
     };
-    const std::vector<TStep> Steps = {
+    const std::vector<TStep> steps = {
         {"start 7*8", [&] { StartWith(7, 8); }, ColonZero, 0, 0, 0},
         {"right 56", [&] { Answer("56", 4, 5); }, ColonOne, 1, 1, 0},
         {"wrong 21", [&] { Answer("21", 6, 6); }, ColonOne, 2, 1, 0},
@@ -193,14 +193,14 @@ TEST_F(QuizSessionTest, CorrectLineFormFollowsTheLastWritingOperation)
         {"wrong 11", [&] { Answer("11", 3, 4); }, PlainZero, 1, 0, 0},
         {"right 12", [&] { Answer("12", 1, 1); }, ColonOne, 2, 1, 0},
     };
-    for (const TStep &Step : Steps) {
-        SCOPED_TRACE(Step.What);
-        Step.Do();
-        EXPECT_EQ(Session.CorrectText(), Step.Correct);
-        EXPECT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(Step.Answers));
-        EXPECT_EQ(Session.AnswerCount(), Step.Answers);
-        EXPECT_EQ(Session.MulCorrect(), Step.Mul);
-        EXPECT_EQ(Session.DivCorrect(), Step.Div);
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        EXPECT_EQ(Session.CorrectText(), step.Correct);
+        EXPECT_EQ(Session.TotalText(), "Всего ответов: " + std::to_string(step.Answers));
+        EXPECT_EQ(Session.AnswerCount(), step.Answers);
+        EXPECT_EQ(Session.MulCorrect(), step.Mul);
+        EXPECT_EQ(Session.DivCorrect(), step.Div);
     }
 }
 
@@ -218,9 +218,9 @@ struct TResetCase {
     const std::string &CorrectAfter;
 };
 
-std::ostream &operator<<(std::ostream &Out, const TResetCase &Case)
+std::ostream &operator<<(std::ostream &out, const TResetCase &Case)
 {
-    return Out << Case.Name;
+    return out << Case.Name;
 }
 
 class ResetKeepsTheProblem : public QuizSessionTest,
@@ -235,11 +235,11 @@ TEST_P(ResetKeepsTheProblem, AndRestartsTheCount)
     const TResetCase &Case = GetParam();
     Case.Before(*this);
     ASSERT_EQ(Session.MulCorrect() + Session.DivCorrect(), 1);
-    const std::vector<std::string> LogBefore = Random.Log;
+    const std::vector<std::string> logBefore = Random.Log;
 
     Session.Reset();
 
-    EXPECT_EQ(Random.Log, LogBefore) << "reset must neither reseed nor draw";
+    EXPECT_EQ(Random.Log, logBefore) << "reset must neither reseed nor draw";
     EXPECT_EQ(Session.ProblemText(), Case.Problem);
     EXPECT_EQ(Session.FirstFactor(), Case.First);
     EXPECT_EQ(Session.SecondFactor(), Case.Second);
@@ -284,9 +284,9 @@ struct TSelectAgainCase {
     TQuizMode Mode;
 };
 
-std::ostream &operator<<(std::ostream &Out, const TSelectAgainCase &Case)
+std::ostream &operator<<(std::ostream &out, const TSelectAgainCase &Case)
 {
-    return Out << Case.Name;
+    return out << Case.Name;
 }
 
 class SelectAgain : public QuizSessionTest, public ::testing::WithParamInterface<TSelectAgainCase>
@@ -336,11 +336,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QuizSessionTest, SelectMultiplicationLeavesTheLastDivisionShape)
 {
     StartWith(1, 1);
-    for (const std::int32_t Variant : {2, 1}) {
-        SCOPED_TRACE(Variant);
-        EnterDivision(Variant, 3, 4);
+    for (const std::int32_t variant : {2, 1}) {
+        SCOPED_TRACE(variant);
+        EnterDivision(variant, 3, 4);
         EnterMultiplication(5, 5);
-        EXPECT_EQ(Session.DivVariant(), Variant);
+        EXPECT_EQ(Session.DivVariant(), variant);
         EXPECT_EQ(Session.Mode(), TQuizMode::qmMultiplication);
         EXPECT_EQ(Session.ProblemText(), "5*5=?");
     }

@@ -9,23 +9,23 @@
 
 namespace {
 
-std::vector<std::int32_t> Draws(TRandomGenerator &Generator, std::int32_t n, int Count)
+std::vector<std::int32_t> Draws(TRandomGenerator &generator, std::int32_t n, int count)
 {
-    std::vector<std::int32_t> Result;
-    for (int i = 0; i < Count; ++i) {
-        Result.push_back(Generator.Random(n));
+    std::vector<std::int32_t> result;
+    for (int i = 0; i < count; ++i) {
+        result.push_back(generator.Random(n));
     }
-    return Result;
+    return result;
 }
 
 TEST(ClockSeededRandom, StaysInRange)
 {
-    TClockSeededRandom Generator;
+    TClockSeededRandom generator;
     for (const std::int32_t n : {1, 2, 3, 10, 97, std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(n);
-        for (const std::int32_t Draw : Draws(Generator, n, 2000)) {
-            ASSERT_GE(Draw, 0);
-            ASSERT_LT(Draw, n);
+        for (const std::int32_t draw : Draws(generator, n, 2000)) {
+            ASSERT_GE(draw, 0);
+            ASSERT_LT(draw, n);
         }
     }
 }
@@ -34,34 +34,34 @@ TEST(ClockSeededRandom, StaysInRange)
 // the bound of 500 only trips on a real bias (a stuck or skipped value).
 TEST(ClockSeededRandom, ReachesEveryFactorDraw)
 {
-    TClockSeededRandom Generator;
-    std::array<int, 10> Buckets{};
-    for (const std::int32_t Draw : Draws(Generator, 10, 10000)) {
-        ++Buckets.at(static_cast<std::size_t>(Draw));
+    TClockSeededRandom generator;
+    std::array<int, 10> buckets{};
+    for (const std::int32_t draw : Draws(generator, 10, 10000)) {
+        ++buckets.at(static_cast<std::size_t>(draw));
     }
-    for (std::size_t r = 0; r < Buckets.size(); ++r) {
-        EXPECT_GT(Buckets[r], 500) << "value " << r;
+    for (std::size_t r = 0; r < buckets.size(); ++r) {
+        EXPECT_GT(buckets[r], 500) << "value " << r;
     }
 }
 
 TEST(ClockSeededRandom, RandomizeRestartsFromTheClockReading)
 {
-    std::uint64_t Reading = 12345;
-    TClockSeededRandom Generator([&Reading] { return Reading; });
+    std::uint64_t reading = 12345;
+    TClockSeededRandom generator([&reading] { return reading; });
 
-    Generator.Randomize();
-    const std::vector<std::int32_t> First = Draws(Generator, 1000, 20);
-    Generator.Randomize();
-    EXPECT_EQ(Draws(Generator, 1000, 20), First) << "same reading, same sequence";
+    generator.Randomize();
+    const std::vector<std::int32_t> first = Draws(generator, 1000, 20);
+    generator.Randomize();
+    EXPECT_EQ(Draws(generator, 1000, 20), first) << "same reading, same sequence";
 
-    Reading = 67890;
-    Generator.Randomize();
-    EXPECT_NE(Draws(Generator, 1000, 20), First) << "a new reading must give a new sequence";
+    reading = 67890;
+    generator.Randomize();
+    EXPECT_NE(Draws(generator, 1000, 20), first) << "a new reading must give a new sequence";
 
     // Readings that differ only above the low 32 bits are different moments too.
-    Reading = 12345 + (std::uint64_t{1} << 32);
-    Generator.Randomize();
-    EXPECT_NE(Draws(Generator, 1000, 20), First);
+    reading = 12345 + (std::uint64_t{1} << 32);
+    generator.Randomize();
+    EXPECT_NE(Draws(generator, 1000, 20), first);
 }
 
 } // namespace

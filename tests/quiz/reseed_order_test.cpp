@@ -18,9 +18,9 @@ struct TReseedCase {
     std::vector<std::string> Log;
 };
 
-void PrintTo(const TReseedCase &Case, std::ostream *Out)
+void PrintTo(const TReseedCase &Case, std::ostream *out)
 {
-    *Out << Case.Name;
+    *out << Case.Name;
 }
 
 class ReseedOrder : public QuizSessionTest, public ::testing::WithParamInterface<TReseedCase>
@@ -39,15 +39,15 @@ TEST_P(ReseedOrder, LogsSeedsAndDrawsInOrder)
 void Fresh(TQuizDriver &)
 { }
 
-void InMultiplication(TQuizDriver &D)
+void InMultiplication(TQuizDriver &d)
 {
-    D.StartWith(7, 8);
+    d.StartWith(7, 8);
 }
 
-void InDivision(TQuizDriver &D)
+void InDivision(TQuizDriver &d)
 {
-    D.StartWith(1, 1);
-    D.EnterDivision(1, 7, 8);
+    d.StartWith(1, 1);
+    d.EnterDivision(1, 7, 8);
 }
 
 const std::vector<std::string> SeedThenFactors = {"seed", "draw 10", "draw 10"};

@@ -16,19 +16,19 @@
 class TScriptedRandom final : public TRandomGenerator
 {
 public:
-    void Script(std::initializer_list<std::int32_t> Draws) { FDraws.insert(FDraws.end(), Draws); }
+    void Script(std::initializer_list<std::int32_t> draws) { m_draws.insert(m_draws.end(), draws); }
 
     std::int32_t Random(std::int32_t n) override
     {
         Log.push_back("draw " + std::to_string(n));
-        if (FDraws.empty()) {
+        if (m_draws.empty()) {
             ADD_FAILURE() << "draw over 0.." << n - 1 << " beyond the script";
             return 0;
         }
-        const std::int32_t Draw = FDraws.front();
-        FDraws.pop_front();
-        EXPECT_TRUE(Draw >= 0 && Draw < n) << "scripted draw " << Draw << " outside 0.." << n - 1;
-        return Draw;
+        const std::int32_t draw = m_draws.front();
+        m_draws.pop_front();
+        EXPECT_TRUE(draw >= 0 && draw < n) << "scripted draw " << draw << " outside 0.." << n - 1;
+        return draw;
     }
 
     void Randomize() override
@@ -37,23 +37,23 @@ public:
         ++Reseeds;
     }
 
-    std::size_t Unused() const { return FDraws.size(); }
+    std::size_t Unused() const { return m_draws.size(); }
 
     std::vector<std::string> Log;
     int Reseeds = 0;
 
 private:
-    std::deque<std::int32_t> FDraws;
+    std::deque<std::int32_t> m_draws;
 };
 
 // Scripted draws that make DrawFactor yield the given factors (draw r gives r + 1).
-inline std::int32_t FactorDraw(std::int32_t Factor)
+inline std::int32_t FactorDraw(std::int32_t factor)
 {
-    return Factor - 1;
+    return factor - 1;
 }
 
 // Same for the division shape.
-inline std::int32_t VariantDraw(std::int32_t Variant)
+inline std::int32_t VariantDraw(std::int32_t variant)
 {
-    return Variant - 1;
+    return variant - 1;
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 // Keyboard navigation of one window. The controls are kept in tab order:
 // Tab and Shift+Tab visit only tab stops, the arrow keys visit every control
-// and check a radio button they land on. Both wrap around. F10 opens the
-// window's menu bar.
+// and check a radio button they land on. Both wrap around. (F10 and the
+// menu bar: see menubarkey.h.)
 class TFocusNavigator : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "tapplication.h"
 
+#include "eventguard.h"
 #include "platformchoice.h"
-#include "serverfocus.h"
-#include "tform.h"
 #include "tstyle.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -60,26 +60,23 @@ TApplication::TApplication()
     : QApplication((PreferX11WhereBothExist(), g_argc), g_argv)
 {
     Application = this;
-    UseQtTranslations();
+    LoadQtTranslations();
+    SetEventErrorReport([this](std::exception_ptr error) { ShowException(error); });
     setStyle(new TStyle(style()));
     setWindowIcon(ProgramIcon());
-    FollowServerFocusOnly();
     // The program's own name, whatever the binary was renamed to: the window
     // class the desktop entry matches, and the error box's title.
     setApplicationName(QString::fromLatin1(g_programName));
     setDesktopFileName(QStringLiteral("org.drillteam.MultiplicationDrill"));
 }
 
-void TApplication::UseQtTranslations()
+void TApplication::LoadQtTranslations()
 {
     // The program speaks Russian whatever the desktop's language, and so do
     // the texts of Qt's own that a user can see: message box buttons, the
     // context menus of the input box and the scroll bars. Loaded with the
     // application object: put off until first needed, they gained nothing
     // measurable at start-up.
-    if (m_qtTranslationsLoaded)
-        return;
-    m_qtTranslationsLoaded = true;
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -93,18 +90,28 @@ TApplication::~TApplication()
     // The main window is destroyed with everything it owns before the
     // application object goes.
     delete m_mainForm.data();
+    SetEventErrorReport({});
     if (Application == this)
         Application = nullptr;
 }
 
-TForm *TApplication::MainForm() const
+QWidget *TApplication::MainForm() const
 {
     return m_mainForm.data();
 }
 
-void TApplication::SetMainForm(TForm *form)
+void TApplication::SetMainForm(QWidget *form)
 {
     m_mainForm = form;
+    form->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the main window ends the program; any other window only hides.
+    if (event->type() == QEvent::Close && watched == m_mainForm)
+        Terminate();
+    return QApplication::eventFilter(watched, event);
 }
 
 void TApplication::Initialize()

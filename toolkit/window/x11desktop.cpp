@@ -1,94 +1,25 @@
 #include "x11desktop.h"
 
-#include <QGuiApplication>
+#include "x11server.h"
+
 #include <QScreen>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
-
-namespace {
-
-xcb_connection_t *Connection()
-{
-    const auto *x11 = qGuiApp != nullptr
-        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-        : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow(xcb_connection_t *connection)
-{
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    return xcb_setup_roots_iterator(setup).data->root;
-}
-
-xcb_intern_atom_cookie_t AskForAtom(xcb_connection_t *connection, const char *name)
-{
-    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-}
-
-xcb_atom_t AtomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply != nullptr)
-        atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    return AtomOf(connection, AskForAtom(connection, name));
-}
-
-// The screen the program's display names (":0.1" is screen 1).
-int ScreenNumber()
-{
-    const char *display = std::getenv("DISPLAY");
-    if (display == nullptr)
-        return 0;
-    const char *colon = std::strrchr(display, ':');
-    const char *dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
-    return dot != nullptr ? std::atoi(dot + 1) : 0;
-}
-
-// Far more than any desktop publishes (a few kilobytes); a property larger
-// than this is not read at all.
-constexpr uint32_t MaxSettingsBytes = 1U << 20;
-
-} // namespace
 
 namespace X11Desktop {
 
-bool IsActive()
-{
-    return Connection() != nullptr;
-}
-
-bool PointerButtonHeld()
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return false;
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
-        connection, xcb_query_pointer(connection, RootWindow(connection)), nullptr);
-    const uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-    const bool held = reply != nullptr && (reply->mask & buttons) != 0;
-    std::free(reply);
-    return held;
-}
+using X11Server::Connection;
+using X11Server::RootWindow;
 
 bool WindowManagerRunning()
 {
     xcb_connection_t *connection = Connection();
     if (connection == nullptr)
         return true;
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = X11Server::AtomNamed("_NET_SUPPORTING_WM_CHECK");
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, RootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
@@ -104,8 +35,8 @@ void SkipTaskbar(QWindow *window)
     if (connection == nullptr || window == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = X11Server::AtomNamed("_NET_WM_STATE");
+    const xcb_atom_t skip = X11Server::AtomNamed("_NET_WM_STATE_SKIP_TASKBAR");
     // Appended to whatever state the window already asks for; Qt keeps
     // the atoms it does not manage itself when it maps the window.
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -164,7 +95,7 @@ QMargins FrameExtents(QWindow *window)
     if (connection == nullptr || window == nullptr || window->handle() == nullptr)
         return {};
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t extentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extentsAtom = X11Server::AtomNamed("_NET_FRAME_EXTENTS");
     xcb_get_property_reply_t *extents = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
@@ -195,7 +126,7 @@ QRect AvailableArea(QWindow *window)
     }
     // As Qt reads the work area: the first desktop's, which the window
     // manager gives for every desktop alike.
-    const xcb_atom_t workAreaAtom = Atom(connection, "_NET_WORKAREA");
+    const xcb_atom_t workAreaAtom = X11Server::AtomNamed("_NET_WORKAREA");
     xcb_get_property_reply_t *workArea = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, root->root, workAreaAtom, XCB_ATOM_CARDINAL, 0, 4),
@@ -207,19 +138,6 @@ QRect AvailableArea(QWindow *window)
     }
     std::free(workArea);
     return area;
-}
-
-QSize ServerSize(QWindow *window)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return {};
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_get_geometry_reply_t *reply
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-    const QSize size = reply != nullptr ? QSize(reply->width, reply->height) : QSize();
-    std::free(reply);
-    return size;
 }
 
 void RequestServerSize(QWindow *window, QSize size)
@@ -269,49 +187,6 @@ void CorrectReportedPosition(QWindow *window)
     }
     std::free(where);
     std::free(size);
-}
-
-std::vector<std::uint8_t> DesktopSettingsProperty()
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return {};
-    const std::string selectionName = "_XSETTINGS_S" + std::to_string(ScreenNumber());
-    // Both names asked for at once: one round trip, not two.
-    const xcb_intern_atom_cookie_t selectionCookie = AskForAtom(connection, selectionName.c_str());
-    const xcb_intern_atom_cookie_t settingsCookie = AskForAtom(connection, "_XSETTINGS_SETTINGS");
-    const xcb_atom_t selection = AtomOf(connection, selectionCookie);
-    const xcb_atom_t settings = AtomOf(connection, settingsCookie);
-    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
-        return {};
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t manager = owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(owner);
-    if (manager == XCB_WINDOW_NONE)
-        return {};
-    // A manager that has just gone leaves no window: the request fails, and
-    // its error is taken here rather than reported as the program's own.
-    xcb_generic_error_t *error = nullptr;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, manager, settings, settings, 0, MaxSettingsBytes / 4),
-        &error);
-    std::free(error);
-    std::vector<std::uint8_t> value;
-    if (reply != nullptr && reply->type == settings && reply->format == 8
-        && reply->bytes_after == 0) {
-        const auto *bytes = static_cast<const std::uint8_t *>(xcb_get_property_value(reply));
-        value.assign(bytes, bytes + xcb_get_property_value_length(reply));
-    }
-    std::free(reply);
-    return value;
-}
-
-std::uint32_t AtomNamed(const char *name)
-{
-    xcb_connection_t *connection = Connection();
-    return connection != nullptr ? Atom(connection, name) : std::uint32_t{XCB_ATOM_NONE};
 }
 
 } // namespace X11Desktop

@@ -3,15 +3,12 @@
 #include "eventguard.h"
 #include "tcolor.h"
 
-#include <QList>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
 class QScrollArea;
-class QWindow;
-class QTimer;
+class TAnnouncer;
 
 // A top-level window built from its layout. The layout may set, as dynamic
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
@@ -20,7 +17,10 @@ class QTimer;
 // (open at Left/Top even where the window reaches past the screen's edge;
 // otherwise it is moved just enough to lie on the screen), and on each
 // control TabStop and Anchors ("akLeft,akBottom"). The tab order is the
-// layout's own.
+// layout's own. Building installs the window rules (window/) as event
+// filters: the placement and outer size, the fixed border's keeper, and on
+// a window of its own (the main window) the follower that minimises its
+// owned windows with it.
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -43,8 +43,12 @@ public:
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
 
-    // Make visible, bring to the front and activate.
+    // The program's own showing: make visible, restore from minimised, bring
+    // to the front and activate. Qt's show() only makes visible, and leaves
+    // a minimised window minimised and the activation where it was.
     void Show();
+    // The program's own hiding, the same as Qt's hide(): the window stays
+    // built, and shows again where it stood.
     void Hide();
 
     int Left() const { return m_left; }
@@ -69,7 +73,11 @@ public:
     // The surface the controls lie on (inside the scroll area, if any).
     QWidget *ClientArea() const;
 
-    // Builds the window hidden from its layout, then runs OnCreate.
+    // Says lines through the screen reader for this window; built with it.
+    TAnnouncer *Announcer() const { return m_announcer; }
+
+    // Builds the window hidden from its layout, then runs OnCreate. Throws
+    // where the layout could not be built (a picture it names included).
     void Build();
 
     // Opens an owned secondary window: built on the first request and stored
@@ -97,35 +105,19 @@ signals:
 protected:
     // Creates the controls from the layout (setupUi).
     virtual void BuildLayout() = 0;
+    // What the screen reader says each time the program opens the window
+    // (see TAnnouncer::SetOpeningLine); nothing where it is empty.
+    virtual QString OpeningLine() const { return {}; }
 
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AdoptLayout();
     void PaintSurface();
-    void AdoptFonts();
     void AdoptDensity();
-    void AdoptNavigation();
     void AdoptAnchors();
-    void AdoptScrolling();
     void AdoptGeometry();
-    void ApplyOuterSize();
-    void KeepFixedSize(bool fromWindowManager);
-    void RestoreFixedSize();
-    void AskForFixedSize();
-    void RememberFixedPlace();
-    void PlaceExactly(bool afterOwnResize);
-    QPoint PlaceOnScreen() const;
-    bool QtPlacesExactly() const;
-    QPoint FromScreenPixels(QPoint position) const;
-    void FollowBottomAnchors();
-    void MinimizeOwnedWindows();
-    void RestoreOwnedWindows();
-    void TakeActivationOnceMapped(QObject *mapped);
-    bool IsMainForm() const;
 
     TColor m_color = clBtnFace;
     int m_left = -1;
@@ -137,28 +129,8 @@ private:
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
     bool m_keepDesignedPlace = false;
-    bool m_outerSizePending = false;
-    QSize m_fixedSize;
-    QPoint m_fixedPlace;
-    bool m_fixedPlaceKnown = false;
-    bool m_placed = false;
-    int m_refusedRequests = 0;
-    QTimer *m_fixedSizeCheck = nullptr;
-    QTimer *m_outerSizeFallback = nullptr;
     bool m_built = false;
 
     QScrollArea *m_scrollArea = nullptr;
-    struct BottomAnchor {
-        QPointer<QWidget> control;
-        int distance;
-    };
-    QList<BottomAnchor> m_bottomAnchors;
-    struct HiddenWindow {
-        QPointer<TForm> window;
-        QPoint position;
-    };
-    QList<HiddenWindow> m_hiddenWithMinimize;
-    // The secondary windows shown again with a restore, until the window
-    // manager has mapped each of them.
-    QList<QPointer<QWindow>> m_awaitingMapping;
+    TAnnouncer *m_announcer = nullptr;
 };

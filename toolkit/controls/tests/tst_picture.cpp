@@ -566,29 +566,45 @@ void TestPicture::box_pictureProperty()
     QCOMPARE(box.DecodeCount(), 1);
     QCOMPARE(box.Decoded().size(), expected.size());
 
-    const QString missing = QStringLiteral(":/fixtures/missing.picture");
-    try {
-        box.setProperty("Picture", missing);
-        QFAIL("a missing resource was accepted");
-    } catch (const EPictureError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.startsWith(kLead) && message.contains(missing), qPrintable(message));
-    }
+    QVERIFY(box.PictureFailure().isEmpty());
 
+    // Through Qt's property system nothing may be thrown: the failure is
+    // kept for the form's build to report, and the picture stays.
     QTemporaryFile damaged;
     QVERIFY(damaged.open());
     damaged.write(Record(QByteArrayLiteral("\xFF\xD8\xFF\xD9")));
     damaged.close();
-    try {
-        box.SetPicture(damaged.fileName());
-        QFAIL("a damaged record was accepted");
-    } catch (const EPictureError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(kUnreadable) && message.contains(damaged.fileName()),
+    const struct {
+        QString path;
+        QString why;
+    } failures[] = {
+        {QStringLiteral(":/fixtures/missing.picture"), kLead},
+        {damaged.fileName(), kUnreadable},
+    };
+    for (const auto &failure : failures) {
+        try {
+            QVERIFY(box.setProperty("Picture", failure.path));
+        } catch (...) {
+            QFAIL(qPrintable(QStringLiteral("the setter threw for %1").arg(failure.path)));
+        }
+        const QString message = box.PictureFailure();
+        QVERIFY2(message.contains(failure.why) && message.contains(failure.path),
                  qPrintable(message));
+        QCOMPARE(box.Picture(), path);
+        QCOMPARE(box.DecodeCount(), 1);
+
+        // Loaded from code, the same failure is thrown.
+        try {
+            box.LoadPictureFile(failure.path);
+            QFAIL("a picture that cannot be used was accepted");
+        } catch (const EPictureError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
     }
-    QCOMPARE(box.Picture(), path);
-    QCOMPARE(box.DecodeCount(), 1);
+
+    // A picture that loads again clears the failure.
+    QVERIFY(box.setProperty("Picture", path));
+    QVERIFY(box.PictureFailure().isEmpty());
 }
 
 void TestPicture::box_takesNoFocus()

@@ -23,9 +23,15 @@ public:
 
     // The resource path last loaded through SetPicture.
     QString Picture() const { return m_picturePath; }
+    // The layout's setter, which uic calls through Qt: it never throws. A
+    // picture that cannot be loaded is kept in PictureFailure (and the box
+    // keeps its previous picture), for the form's build to report.
+    void SetPicture(const QString &path);
+    // Why the last SetPicture failed; empty once a picture has loaded.
+    QString PictureFailure() const { return m_pictureFailure; }
     // Reads the record from the file or resource at path and loads it.
     // Throws EPictureError; on failure the box keeps its previous picture.
-    void SetPicture(const QString &path);
+    void LoadPictureFile(const QString &path);
     // Reads the record (see picturerecord.h), then keeps its stream for the
     // first paint. Throws EPictureError; on failure
     // the box keeps its previous picture.
@@ -45,6 +51,7 @@ private:
     const QImage &ImageForRatio(qreal ratio);
 
     QString m_picturePath;
+    QString m_pictureFailure;
     QByteArray m_stream;
     QImage m_decoded;
     int m_decodeCount = 0;

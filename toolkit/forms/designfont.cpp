@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -52,11 +51,4 @@ qreal LayoutScale(const QFont &shown, const QPaintDevice *device)
     if (designedHeight <= 0)
         return 1.0;
     return QFontMetricsF(shown, device).height() / designedHeight;
-}
-
-void UseFallbackFontForQtTexts()
-{
-    QFont standard = QGuiApplication::font();
-    standard.setFamilies({QString::fromLatin1(FallbackFontFamily)});
-    QGuiApplication::setFont(standard);
 }

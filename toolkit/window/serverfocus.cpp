@@ -1,6 +1,6 @@
 #include "serverfocus.h"
 
-#include "x11desktop.h"
+#include "x11server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -37,9 +37,9 @@ private:
 void FollowServerFocusOnly()
 {
     static bool installed = false;
-    if (installed || !X11Desktop::IsActive())
+    if (installed || !X11Server::IsActive())
         return;
-    const std::uint32_t activeWindow = X11Desktop::AtomNamed("_NET_ACTIVE_WINDOW");
+    const std::uint32_t activeWindow = X11Server::AtomNamed("_NET_ACTIVE_WINDOW");
     if (activeWindow == 0)
         return;
     installed = true;

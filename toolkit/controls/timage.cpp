@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -38,6 +39,16 @@ TImage::TImage(QWidget *parent)
 }
 
 void TImage::SetPicture(const QString &path)
+{
+    try {
+        LoadPictureFile(path);
+        m_pictureFailure.clear();
+    } catch (const std::exception &error) {
+        m_pictureFailure = QString::fromUtf8(error.what());
+    }
+}
+
+void TImage::LoadPictureFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -6,8 +6,6 @@
 #include <exception>
 #include <utility>
 
-class TForm;
-
 // The application object: one per program, with the program's icon. The
 // program takes no command-line arguments, so none reach Qt's option parser.
 class TApplication : public QApplication
@@ -37,21 +35,19 @@ public:
     // Asks the event loop to stop.
     void Terminate();
 
-    TForm *MainForm() const;
-
-    // Qt's own texts in Russian, from Qt's translations. The constructor
-    // loads them; later calls do nothing.
-    void UseQtTranslations();
+    // The main window: shown by Run, and closing it ends the program.
+    QWidget *MainForm() const;
 
     // Shows an error that escaped an event handler; the loop then goes on.
     void ShowException(const QString &message);
     void ShowException(std::exception_ptr error);
 
 private:
-    void SetMainForm(TForm *form);
+    void SetMainForm(QWidget *form);
+    void LoadQtTranslations();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QPointer<TForm> m_mainForm;
-    bool m_qtTranslationsLoaded = false;
+    QPointer<QWidget> m_mainForm;
 };
 
 extern TApplication *Application;

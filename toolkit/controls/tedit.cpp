@@ -2,7 +2,6 @@
 
 #include "controlpalette.h"
 #include "eventguard.h"
-#include "tapplication.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -103,11 +102,4 @@ void TEdit::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
-}
-
-void TEdit::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (Application != nullptr)
-        Application->UseQtTranslations();
-    QLineEdit::contextMenuEvent(event);
 }

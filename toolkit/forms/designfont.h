@@ -19,7 +19,3 @@ QFont DesignFont(const QFont &designed);
 qreal LayoutScale(const QFont &shown, const QPaintDevice *device);
 
 inline constexpr auto FallbackFontFamily = "PT Sans";
-
-// Gives Qt's own texts (the menu bar, message boxes) the fallback face, at
-// the size Qt would give them, so that one face serves the whole program.
-void UseFallbackFontForQtTexts();

@@ -1,0 +1,177 @@
+#include "tform.h"
+
+#include "controlpalette.h"
+#include "designfont.h"
+#include "layoutadoption.h"
+#include "menubarkey.h"
+#include "picturerecord.h"
+#include "serverfocus.h"
+#include "tannouncer.h"
+#include "tbottomanchors.h"
+#include "tfixedsizekeeper.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+#include "townedwindowsfollower.h"
+#include "twindowplacement.h"
+#include "x11desktop.h"
+
+#include <QEvent>
+#include <QScrollArea>
+
+TForm::TForm(QWidget *owner)
+    : QMainWindow(owner, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Set up once, with the first window.
+    FollowServerFocusOnly();
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    PaintSurface();
+}
+
+void TForm::PaintSurface()
+{
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, ColorToQColor(m_color));
+    setPalette(surface);
+}
+
+void TForm::Show()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Hide()
+{
+    hide();
+}
+
+QWidget *TForm::ClientArea() const
+{
+    if (m_scrollArea != nullptr)
+        return m_scrollArea->widget();
+    return centralWidget();
+}
+
+void TForm::Build()
+{
+    BuildLayout();
+    // The layout's setters run inside Qt's property system, which no error
+    // may unwind through: a picture that failed is reported from here.
+    for (const TImage *picture : findChildren<TImage *>()) {
+        if (!picture->PictureFailure().isEmpty())
+            throw EPictureError(picture->PictureFailure().toStdString());
+    }
+    m_announcer = new TAnnouncer(this);
+    m_announcer->SetOpeningLine([this] { return OpeningLine(); });
+    AdoptLayout();
+    m_built = true;
+    // The window rules, once the layout's own size and place are taken.
+    new TWindowPlacement(
+        this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
+    if (m_borderStyle == QLatin1String("bsSingle"))
+        new TFixedSizeKeeper(this, size());
+    // A window of its own (the main window) takes its owned windows along
+    // when it is minimised.
+    if (parentWidget() == nullptr) {
+        new TOwnedWindowsFollower(this, [this] {
+            QList<QWidget *> owned;
+            for (TForm *window : findChildren<TForm *>(Qt::FindDirectChildrenOnly))
+                owned.append(window);
+            return owned;
+        });
+    }
+    emit OnCreate(this);
+}
+
+void TForm::AdoptLayout()
+{
+    AdoptDesignFonts(this);
+    AdoptDensity();
+    if (QWidget *menu = menuWidget())
+        KeepOwnWindowColor(menu);
+    PaintSurface();
+    // The captions fit their texts before the controls' extent is measured.
+    for (TLabel *label : findChildren<TLabel *>())
+        label->adjustSize();
+    AdoptNavigation(this);
+    ConnectMenuItems(this);
+    OpenMenuBarByF10(this);
+    AdoptAnchors();
+    if (m_autoScroll)
+        m_scrollArea = AdoptScrolling(this);
+    AdoptGeometry();
+}
+
+void TForm::AdoptDensity()
+{
+    // Where Qt does not scale the window (its scaling turned off), a denser
+    // screen renders the text larger: the controls' places and sizes and the
+    // window's size grow with it. The designed place on the screen stays.
+    const qreal scale = LayoutScale(font(), this);
+    if (qFuzzyCompare(scale, 1.0))
+        return;
+    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+    m_clientWidth = scaled(m_clientWidth);
+    m_clientHeight = scaled(m_clientHeight);
+    m_outerWidth = scaled(m_outerWidth);
+    m_outerHeight = scaled(m_outerHeight);
+    if (QWidget *client = centralWidget())
+        ScaleControls(client, scale);
+}
+
+void TForm::AdoptAnchors()
+{
+    QWidget *client = centralWidget();
+    if (client != nullptr)
+        new TBottomAnchors(client, m_clientHeight > 0 ? m_clientHeight : client->height());
+}
+
+void TForm::AdoptGeometry()
+{
+    if (m_clientWidth > 0 && m_clientHeight > 0) {
+        const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+        resize(m_clientWidth, m_clientHeight + menuHeight);
+    }
+    if (m_borderStyle == QLatin1String("bsSingle")) {
+        // A lower limit only: every window manager tried offers maximising
+        // only to a window it may resize.
+        setMinimumSize(size());
+    }
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // Before the window is mapped: a secondary window gets no task bar entry
+    // of its own, yet stays a top-level window of its own.
+    if (event->type() == QEvent::Show && !event->spontaneous() && parentWidget() != nullptr)
+        X11Desktop::SkipTaskbar(windowHandle());
+    return handled;
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_built) {
+        // The layout gives the window its font before it creates the
+        // controls, and an input box lays out its text as it is created:
+        // in the layout's face, that would cost a search for a look-alike
+        // and a font at a size never shown.
+        const QFont shown = DesignFont(font());
+        if (shown != font())
+            setFont(shown);
+    }
+}
