@@ -69,10 +69,18 @@ def main():
         desk.run("xdotool", "windowsize", "--sync", props, "120", "90")
         wait_for(lambda: desk.client_geometry(props)[2:] == (120, 90), 10, what="Properties at 120x90")
         px, py = client_origin(desk, props)
-        shot = desk.steady((px, py, 120, 90))
-        right_edge = desk.pixel(shot, px + 120 - 5, py + 30)
-        bottom_edge = desk.pixel(shot, px + 30, py + 90 - 5)
-        assert right_edge != grey and bottom_edge != grey, f"no scroll bars: {right_edge} {bottom_edge}"
+        edges = [None]
+
+        def scroll_bars_drawn():
+            # The window repaints at its new size some time after it has it.
+            shot = desk.grab((px, py, 120, 90))
+            edges[0] = (shot.pixel(px + 120 - 5, py + 30), shot.pixel(px + 30, py + 90 - 5))
+            return grey not in edges[0]
+
+        try:
+            wait_for(scroll_bars_drawn, 10, what="scroll bars")
+        except AssertionError:
+            raise AssertionError(f"no scroll bars: right and bottom edges {edges[0]}") from None
         print("scroll bars after shrinking to 120x90")
 
         # Minimising the main window takes the Properties window along, and

@@ -356,7 +356,7 @@ class Desktop:
         else:
             self.close_request(window)
         status = program.wait(20)
-        assert status == 0, f"exit status {status}"
+        assert status == 0, f"exit status {status}; standard error: {self.stderr_of(program)!r}"
 
     def work_file(self, name):
         return os.path.join(self._work, name)
