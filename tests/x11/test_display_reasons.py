@@ -1,6 +1,6 @@
 """Why the program could not start, as the learner reads it on standard error:
-one line of its own when there is no display at all (none named, or no
-server where it points), and Qt's own messages, which name the plugin and
+one line of its own when there is no display at all (none named, an empty
+name, no server where it points, a host that does not resolve), and Qt's own messages, which name the plugin and
 list the available ones, when Qt fails for another reason. Either way the
 status is 1 and no core is dumped.
 
@@ -34,6 +34,8 @@ def main():
         # (what, DISPLAY or None for unset, QT_QPA_PLATFORM or None, Qt's reasons expected)
         cases = [
             ("no DISPLAY at all", None, None, False),
+            ("DISPLAY empty", "", None, False),
+            ("an unresolvable host", "no-such-host.invalid:0", None, False),
             ("DISPLAY pointing to nothing", free_display(), None, False),
             ("X named, DISPLAY pointing to nothing", free_display(), "xcb", False),
             ("a missing plugin, with a display", desk.display, "nosuchplugin", True),

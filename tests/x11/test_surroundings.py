@@ -1,12 +1,11 @@
 """Faults of the program's surroundings, on a real X server: the X server dies
-under it, it is sent SIGTERM, there is no usable display at all, and Qt's JPEG
-plugin is missing when the About window is asked for.
+under it, it is sent SIGTERM, and Qt's JPEG plugin is missing when the About
+window is asked for. (No display at all: test_display_reasons.py.)
 
 Usage: test_surroundings.py PROGRAM
 """
 
 import os
-import resource
 import signal
 import subprocess
 import sys
@@ -21,30 +20,6 @@ PROGRAM = os.path.abspath(sys.argv[1])
 
 failures = Failures()
 check = failures.check
-
-
-def unlimited_cores():
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-
-
-def no_display():
-    # (what, DISPLAY or None for unset)
-    cases = [("DISPLAY unset", None), ("DISPLAY empty", ""),
-             ("no server on the display", ":%d" % next(n for n in range(250, 400)
-                                                       if not os.path.exists(f"/tmp/.X11-unix/X{n}"))),
-             ("an unresolvable host", "no-such-host.invalid:0")]
-    for what, display in cases:
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
-        if display is not None:
-            env["DISPLAY"] = display
-        cwd = tempfile.mkdtemp(prefix="drill-nodisplay-")
-        result = subprocess.run([PROGRAM], env=env, cwd=cwd, capture_output=True, text=True,
-                                timeout=30, preexec_fn=unlimited_cores)
-        lines = result.stderr.splitlines()
-        check(result.returncode == 1 and len(lines) == 1 and "no graphical display" in lines[0]
-              and not result.stdout and not os.listdir(cwd),
-              f"{what}: status {result.returncode}, said {result.stderr!r}")
 
 
 def server_killed():
@@ -109,7 +84,6 @@ def missing_jpeg_plugin():
 
 
 def main():
-    no_display()
     server_killed()
     terminated()
     missing_jpeg_plugin()
