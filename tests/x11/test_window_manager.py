@@ -134,9 +134,12 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
         move(step)
         # Each step waits for the window manager to follow the one before:
         # some take the first motion to start the resize and size from the second.
-        wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10 * (step - 1), 10,
-                 what=f"the {corner} drag to resize the window by step {step - 1}, "
-                      f"last {desk.client_geometry(main_window)}")
+        try:
+            wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10 * (step - 1), 10)
+        except AssertionError:
+            raise AssertionError(f"the {corner} drag did not resize the window by step {step - 1} "
+                                 f"within 10 s: client {desk.client_geometry(main_window)}, "
+                                 f"from width {width}, pointer at step {step}") from None
     desk.run("xdotool", "mouseup", "1")
     desk.run("xdotool", "mousemove", "--sync", "5", "1000")
     settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
