@@ -25,5 +25,6 @@ ctest --preset sanitize -j "$test_jobs" -E '^package_'
 
 echo "== fuzzing"
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs" --target fuzz_quiz fuzz_picture
+cmake --build --preset fuzz -j "$jobs" --target fuzz_quiz fuzz_picture \
+    leakcheck_dynamic_tls leakcheck_tls_module
 ctest --preset fuzz

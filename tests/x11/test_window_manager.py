@@ -110,8 +110,29 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     before = desk.shown(main_window)
     cx, cy, direction = corner_grip(frame, client, corner)
 
-    def move(step):
-        desk.run("xdotool", "mousemove", "--sync", str(cx + direction * 10 * step), str(cy + direction * 10 * step))
+    def step_point(step):
+        return cx + direction * 10 * step, cy + direction * 10 * step
+
+    def follows(step, wanted_width, timeout):
+        """Holds the pointer at the step's point until the width comes. Window
+        managers that wait for the program to answer a size (_NET_WM_SYNC_REQUEST:
+        kwin, xfwm4) drop the motion that comes meanwhile and size again only
+        on the next one, so the pointer twitches by a pixel, as a hand would."""
+        x, y = step_point(step)
+        twitch = [0]
+
+        def followed():
+            if desk.client_geometry(main_window)[2] >= wanted_width:
+                return True
+            twitch[0] ^= 1
+            desk.pointer_to(x + twitch[0], y + twitch[0])
+            return False
+
+        try:
+            wait_for(followed, timeout)
+            return True
+        except AssertionError:
+            return False
 
     width = client[2]
     # A window manager that has only just mapped the window may not take
@@ -119,27 +140,20 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     # the edge follows the pointer.
     for attempt in range(5):
         desk.run("xdotool", "mousemove", "--sync", str(cx), str(cy), "mousedown", "1")
-        move(1)
-        move(2)
-        try:
-            wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10, 3,
-                     what=f"the {corner} drag to resize the window")
+        desk.pointer_to(*step_point(1))
+        if follows(2, width + 10, 3):
             break
-        except AssertionError:
-            desk.run("xdotool", "mouseup", "1")
-            settled(desk, main_window, normal, f"main window after a {corner} press that took no drag")
+        desk.run("xdotool", "mouseup", "1")
+        settled(desk, main_window, normal, f"main window after a {corner} press that took no drag")
     else:
         raise AssertionError(f"the {corner} drag never resized the window, last {desk.client_geometry(main_window)}")
     for step in range(3, 11):
-        move(step)
         # Each step waits for the window manager to follow the one before:
         # some take the first motion to start the resize and size from the second.
-        try:
-            wait_for(lambda: desk.client_geometry(main_window)[2] >= width + 10 * (step - 1), 10)
-        except AssertionError:
+        if not follows(step, width + 10 * (step - 1), 10):
             raise AssertionError(f"the {corner} drag did not resize the window by step {step - 1} "
                                  f"within 10 s: client {desk.client_geometry(main_window)}, "
-                                 f"from width {width}, pointer at step {step}") from None
+                                 f"from width {width}, pointer at step {step}")
     desk.run("xdotool", "mouseup", "1")
     desk.run("xdotool", "mousemove", "--sync", "5", "1000")
     settled(desk, main_window, normal, f"main window after dragging its {corner} corner")

@@ -23,6 +23,7 @@ import tempfile
 import time
 
 from Xlib import X, Xatom
+from Xlib.ext import xtest
 from Xlib import display as xdisplay
 from Xlib.protocol import event as xevent
 
@@ -154,6 +155,11 @@ class Desktop:
 
     def x_window(self, window):
         return self.x().create_resource_object("window", int(window))
+
+    def pointer_to(self, x, y):
+        """Moves the pointer as a device would (XTest), once the server has it."""
+        xtest.fake_input(self.x(), X.MotionNotify, x=int(x), y=int(y))
+        self.round_trip()
 
     def round_trip(self):
         """Returns once the X server has handled everything asked of it so far."""
