@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 class TestWindowRules : public QObject
 {
@@ -35,6 +37,45 @@ private slots:
         window.setWindowState(state);
         window.resize(500, 400);
         QCOMPARE(window.size(), kept);
+    }
+
+    void fixedSizeKeeperAnswersWindowManager_data()
+    {
+        QTest::addColumn<bool>("maximisedAfterTheSize");
+        QTest::newRow("a size alone: the fixed size back") << false;
+        QTest::newRow("a size, then the maximised state: the size stays") << true;
+    }
+
+    // A size that comes from the platform, as a window manager gives it, is
+    // answered only after the fixed border's delay, since some window
+    // managers announce a maximise after its size. Checked once the delay
+    // is over, not after a fixed time.
+    void fixedSizeKeeperAnswersWindowManager()
+    {
+        QFETCH(bool, maximisedAfterTheSize);
+        QWidget window;
+        window.resize(300, 200);
+        auto *keeper = new TFixedSizeKeeper(&window, window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *delay = keeper->findChild<QTimer *>();
+        QVERIFY(delay != nullptr);
+
+        window.windowHandle()->resize(500, 400);
+        QTRY_COMPARE(window.size(), QSize(500, 400));
+        QVERIFY(delay->isActive());
+        if (maximisedAfterTheSize) {
+            window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+            QTRY_COMPARE(window.windowState(), Qt::WindowMaximized);
+        }
+        QTRY_VERIFY(!delay->isActive());
+        QCoreApplication::processEvents();
+        if (maximisedAfterTheSize) {
+            QCOMPARE(window.windowState(), Qt::WindowMaximized);
+            QVERIFY(window.size() != QSize(300, 200));
+        } else {
+            QCOMPARE(window.size(), QSize(300, 200));
+        }
     }
 
     // Opens at its designed place, and once no frame comes, takes the
