@@ -4,18 +4,10 @@ pixels above the client area's bottom."""
 
 import sys
 
+from answerbox import answer_box_anchored
 from xharness import desktop, wait_for
 
 PROGRAM = sys.argv[1]
-
-
-def answer_box_is_anchored(desk, window, name):
-    x, y, width, height = desk.client_geometry(window)
-    column, top = x + 112 + 80, y + height - 166 - 10
-    shot = desk.grab((column, top, 1, 17))
-    inside = shot.pixel(column, top)  # within Edit1's 21 rows
-    below = shot.pixel(column, top + 16)  # just under it
-    return inside == (255, 255, 255) and below != (255, 255, 255)
 
 
 def maximise_button(desk, window):
@@ -29,7 +21,8 @@ def main():
         window = desk.find_window("Тренажер таблицы умножния")
         normal = wait_for(lambda: g if (g := desk.frame_geometry(window))[:2] == (609, 144) else None, 5,
                           what="designed position")
-        assert answer_box_is_anchored(desk, window, "normal")
+        # Once the program has drawn it (the window may be mapped before it is painted).
+        wait_for(lambda: answer_box_anchored(desk, window), 15, what="answer box drawn at its place")
 
         # A size asked for from outside does not stick while the window is normal.
         desk.run("xdotool", "windowsize", "--sync", window, "640", "520", check=False)
@@ -39,11 +32,11 @@ def main():
         wait_for(lambda: "MAXIMIZED_HORZ" in desk.net_wm_state(window), 5,
                  what="maximised")
         wait_for(lambda: desk.client_geometry(window)[3] > 600, 5, what="maximised size")
-        wait_for(lambda: answer_box_is_anchored(desk, window, "maximised"), 5, what="answer box at the bottom")
+        wait_for(lambda: answer_box_anchored(desk, window), 5, what="answer box at the bottom")
 
         maximise_button(desk, window)
         wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 5, what="restored size")
-        wait_for(lambda: answer_box_is_anchored(desk, window, "restored"), 5, what="answer box back")
+        wait_for(lambda: answer_box_anchored(desk, window), 5, what="answer box back")
 
         desk.end_program(program, window)
         print("ok: fixed size when normal, maximisable, answer box anchored to the bottom")

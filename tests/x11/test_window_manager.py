@@ -10,6 +10,7 @@ screen cannot be read back."""
 
 import sys
 
+from answerbox import answer_box_anchored
 from xharness import WAYLAND_COMPOSITORS, desktop, wait_for
 
 PROGRAM = sys.argv[1]
@@ -32,15 +33,6 @@ def click(desk, x, y):
 def settled(desk, window, expected, what, timeout=5):
     return wait_for(lambda: g if (g := desk.frame_geometry(window)) == expected else None, timeout,
                     what=f"{what} at {expected}, last {desk.frame_geometry(window)}")
-
-
-def answer_box_is_anchored(desk, window):
-    x, y, _, height = desk.client_geometry(window)
-    column, top = x + 112 + 80, y + height - 166 - 10
-    shot = desk.grab((column, top, 1, 17))
-    inside = shot.pixel(column, top)  # within Edit1's 21 rows
-    below = shot.pixel(column, top + 16)  # just under it
-    return inside == (255, 255, 255) and below != (255, 255, 255)
 
 
 def stacking(desk):
@@ -201,10 +193,10 @@ def maximise_and_restore(desk, main_window, normal):
     wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 10, what="maximised state")
     wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size")
     stays_maximised(desk, wid)
-    wait_for(lambda: answer_box_is_anchored(desk, wid), 10, what="answer box at the bottom")
+    wait_for(lambda: answer_box_anchored(desk, wid), 10, what="answer box at the bottom")
     double_click_caption(desk, wid)
     settled(desk, wid, normal, "restored main window")
-    wait_for(lambda: answer_box_is_anchored(desk, wid), 5, what="answer box back")
+    wait_for(lambda: answer_box_anchored(desk, wid), 5, what="answer box back")
     # The same through a pager's request.
     desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
     wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size by wmctrl")
