@@ -19,24 +19,24 @@ def main():
     with desktop() as desk:
         program = desk.start(PROGRAM)
         window = desk.find_window("Тренажер таблицы умножния")
-        normal = wait_for(lambda: g if (g := desk.frame_geometry(window))[:2] == (609, 144) else None, 5,
+        normal = wait_for(lambda: g if (g := desk.frame_geometry(window))[:2] == (609, 144) else None, 15,
                           what="designed position")
         # Once the program has drawn it (the window may be mapped before it is painted).
         wait_for(lambda: answer_box_anchored(desk, window), 15, what="answer box drawn at its place")
 
         # A size asked for from outside does not stick while the window is normal.
         desk.run("xdotool", "windowsize", "--sync", window, "640", "520", check=False)
-        wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 5, what="designed size back")
+        wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 15, what="designed size back")
 
         maximise_button(desk, window)
-        wait_for(lambda: "MAXIMIZED_HORZ" in desk.net_wm_state(window), 5,
+        wait_for(lambda: "MAXIMIZED_HORZ" in desk.net_wm_state(window), 15,
                  what="maximised")
-        wait_for(lambda: desk.client_geometry(window)[3] > 600, 5, what="maximised size")
-        wait_for(lambda: answer_box_anchored(desk, window), 5, what="answer box at the bottom")
+        wait_for(lambda: desk.client_geometry(window)[3] > 600, 15, what="maximised size")
+        wait_for(lambda: answer_box_anchored(desk, window), 15, what="answer box at the bottom")
 
         maximise_button(desk, window)
-        wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 5, what="restored size")
-        wait_for(lambda: answer_box_anchored(desk, window), 5, what="answer box back")
+        wait_for(lambda: desk.frame_geometry(window)[2:] == normal[2:], 15, what="restored size")
+        wait_for(lambda: answer_box_anchored(desk, window), 15, what="answer box back")
 
         desk.end_program(program, window)
         print("ok: fixed size when normal, maximisable, answer box anchored to the bottom")

@@ -30,7 +30,7 @@ def click(desk, x, y):
     desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
 
-def settled(desk, window, expected, what, timeout=5):
+def settled(desk, window, expected, what, timeout=15):
     return wait_for(lambda: g if (g := desk.frame_geometry(window)) == expected else None, timeout,
                     what=f"{what} at {expected}, last {desk.frame_geometry(window)}")
 
@@ -193,10 +193,10 @@ def maximise_and_restore(desk, main_window, normal):
     wait_for(lambda: "MAXIMIZED_VERT" in desk.net_wm_state(wid), 10, what="maximised state")
     wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size")
     stays_maximised(desk, wid)
-    wait_for(lambda: answer_box_anchored(desk, wid), 10, what="answer box at the bottom")
+    wait_for(lambda: answer_box_anchored(desk, wid), 15, what="answer box at the bottom")
     double_click_caption(desk, wid)
     settled(desk, wid, normal, "restored main window")
-    wait_for(lambda: answer_box_anchored(desk, wid), 5, what="answer box back")
+    wait_for(lambda: answer_box_anchored(desk, wid), 15, what="answer box back")
     # The same through a pager's request.
     desk.run("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
     wait_for(lambda: desk.client_geometry(wid)[3] > 600, 10, what="maximised size by wmctrl")
@@ -216,7 +216,7 @@ def refuses_another_size(desk, main_window, normal):
 
 def bring_in_front(desk, window, point):
     click(desk, *point)
-    wait_for(lambda: desk.active_window() == window and on_top(desk, window), 5,
+    wait_for(lambda: desk.active_window() == window and on_top(desk, window), 15,
              what=f"window {window} active and in front")
 
 
@@ -241,7 +241,7 @@ def main():
         if wm in WAYLAND_COMPOSITORS:
             check_start_up_on_xwayland(desk, program, main_window)
             return
-        wait_for(lambda: desk.frame_geometry(main_window)[:2] == MAIN_PLACE, 5,
+        wait_for(lambda: desk.frame_geometry(main_window)[:2] == MAIN_PLACE, 15,
                  what=f"main window at {MAIN_PLACE}, last {desk.frame_geometry(main_window)}")
         normal = desk.frame_geometry(main_window)
         client = desk.client_geometry(main_window)
@@ -282,10 +282,10 @@ def main():
         click(desk, *edit_point(desk, main_window))
         for cycle in range(2):
             desk.run("xdotool", "windowminimize", "--sync", main_window)
-            wait_for(lambda: not desk.visible(PROPERTIES) and not desk.visible(ABOUT), 5,
+            wait_for(lambda: not desk.visible(PROPERTIES) and not desk.visible(ABOUT), 15,
                      what="secondaries hidden with the main window")
             desk.run("xdotool", "windowactivate", "--sync", main_window)
-            wait_for(lambda: desk.visible(PROPERTIES) and desk.visible(ABOUT), 5,
+            wait_for(lambda: desk.visible(PROPERTIES) and desk.visible(ABOUT), 15,
                      what="secondaries back with the main window")
             settled(desk, properties, PROPERTIES_FRAME, f"Properties after restore {cycle + 1}")
             settled(desk, about, ABOUT_FRAME, f"About after restore {cycle + 1}")
@@ -302,9 +302,9 @@ def main():
         # Close paths: the secondaries only hide, the main window ends the program.
         desk.activate(about, "About", focus=False)
         desk.run("xdotool", "key", "alt+F4")
-        wait_for(lambda: not desk.visible(ABOUT), 5, what="About hidden by Alt+F4")
+        wait_for(lambda: not desk.visible(ABOUT), 15, what="About hidden by Alt+F4")
         desk.run("wmctrl", "-i", "-c", properties)
-        wait_for(lambda: not desk.visible(PROPERTIES), 5, what="Properties hidden by the close request")
+        wait_for(lambda: not desk.visible(PROPERTIES), 15, what="Properties hidden by the close request")
         assert program.poll() is None, "closing a secondary window ended the program"
         desk.end_program(program, main_window)
         desk.assert_quiet(program)

@@ -319,15 +319,26 @@ class Desktop:
         two reads in a row agree: past a compositor's mapping animation (mutter
         scales and fades a new window in) and the program's painting."""
         shots = [None]
+        last = {}
 
         def settled():
             box = self.client_geometry(window)
             shot = self.grab(box)
             previous, shots[0] = shots[0], shot
-            return (previous is not None and previous.box == box and previous.data == shot.data
-                    and shot.data == self.window_image(window))
+            own = self.window_image(window)
+            last.update(box=box, steady=previous is not None and previous.box == box
+                        and previous.data == shot.data, same=shot.data == own)
+            if not last["same"] and len(own) == len(shot.data):
+                last["differs"] = shot.differing(Shot(box, own, shot._bpp, shot._masks))
+            return last["steady"] and last["same"]
 
-        wait_for(settled, timeout, what=f"window {window} shown as it draws itself")
+        try:
+            wait_for(settled, timeout)
+        except AssertionError:
+            raise AssertionError(f"window {window} not shown as it draws itself within {timeout} s: "
+                                 f"last two reads of {last.get('box')} agreed: {last.get('steady')}; "
+                                 f"the screen showed its pixels: {last.get('same')}, "
+                                 f"differing in {last.get('differs')}") from None
         return shots[0]
 
     def visible(self, name):
