@@ -158,7 +158,12 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     try:
         wait_for(painted_as_before, 15, what=f"main window painted as before dragging its {corner} corner")
     except AssertionError as failure:
-        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}") from None
+        # Whether the program drew it so, or the screen shows an old picture
+        # of what it drew (a compositing window manager).
+        own = desk.window_image(main_window)
+        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}; "
+                             f"the window's own pixels as before: {own == before.data}, "
+                             f"as the screen shows: {own == after[0].data}") from None
 
 
 def double_click_caption(desk, window):

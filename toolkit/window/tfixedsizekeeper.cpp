@@ -88,6 +88,12 @@ void TFixedSizeKeeper::RestoreFixedSize()
     const QSize onServer = X11Server::ServerSize(m_window->windowHandle());
     if (onServer.isValid() ? onServer == InScreenPixels(m_fixedSize)
                            : m_window->size() == m_fixedSize) {
+        // The X server has the fixed size, but a configure notice that the
+        // window manager sent before it gave that size back can come after
+        // it and leave Qt with the dragged size: the controls anchored to
+        // the bottom would stay where that size put them.
+        if (m_window->size() != m_fixedSize)
+            m_window->resize(m_fixedSize);
         if (m_fixedPlaceKnown && m_window->pos() != m_fixedPlace)
             m_window->move(m_fixedPlace);
         return;

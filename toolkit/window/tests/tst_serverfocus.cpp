@@ -1,7 +1,7 @@
 // The keyboard focus the program believes in is the X server's: an
 // activation request for one of its windows that the window manager never
 // granted does not move it. Needs a real X server with a window manager
-// (run by tests/x11/test_server_focus.py).
+// (run by tests/x11/run_qt_test.py).
 
 #include "serverfocus.h"
 

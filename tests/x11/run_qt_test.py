@@ -1,7 +1,7 @@
-"""The program's keyboard focus follows the X server's: runs the Qt Test
-binary of it on a private X server with a window manager.
+"""Runs a Qt Test binary of the window rules that needs a real X server on a
+private one with a window manager (tst_serverfocus, tst_fixedsizeonx).
 
-Usage: test_server_focus.py TEST_BINARY
+Usage: run_qt_test.py TEST_BINARY
 """
 
 import os
