@@ -20,10 +20,11 @@ EMPTY = "\u2400 nothing copied \u2400"
 
 def answer_box_anchored(desk, window):
     """The answer box drawn 166 pixels above the client area's bottom, where
-    its anchor keeps it at any height: white inside, not white just under it."""
+    its anchor keeps it at any height: white inside, not white just under it.
+    Read from what the window holds, not from a compositor's picture of it."""
     x, y, _, height = desk.client_geometry(window)
     column, top = x + 112 + 80, y + height - 166 - 10
-    shot = desk.grab((column, top, 1, 17))
+    shot = desk.grab_drawn(window, (column, top, 1, 17))
     inside = shot.pixel(column, top)  # within Edit1's 21 rows
     below = shot.pixel(column, top + 16)  # just under it
     return inside == (255, 255, 255) and below != (255, 255, 255)

@@ -151,19 +151,17 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     settled(desk, main_window, normal, f"main window after dragging its {corner} corner")
     after = [before]
 
+    # What the window holds, as the program drew it: under load mutter's
+    # compositor can go on showing an older picture of it for many seconds.
+    # (Before the drag the screen and the window agreed: shown() above.)
     def painted_as_before():
-        after[0] = desk.grab(client)
+        after[0] = desk.grab_drawn(main_window, client)
         return after[0].data == before.data
 
     try:
         wait_for(painted_as_before, 15, what=f"main window painted as before dragging its {corner} corner")
     except AssertionError as failure:
-        # Whether the program drew it so, or the screen shows an old picture
-        # of what it drew (a compositing window manager).
-        own = desk.window_image(main_window)
-        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}; "
-                             f"the window's own pixels as before: {own == before.data}, "
-                             f"as the screen shows: {own == after[0].data}") from None
+        raise AssertionError(f"{failure}; differs in {after[0].differing(before)} of {client}") from None
 
 
 def double_click_caption(desk, window):

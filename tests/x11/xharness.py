@@ -267,6 +267,18 @@ class Desktop:
         return Shot(box, image.data, len(image.data) // (w * h),
                     (visual.red_mask, visual.green_mask, visual.blue_mask))
 
+    def grab_drawn(self, window, box):
+        """The area box=(x, y, w, h) of the screen as the window itself holds it:
+        what the program drew, also where a compositing window manager still
+        shows an older picture of it on the screen."""
+        cx, cy, _, _ = self.client_geometry(window)
+        x, y, w, h = box
+        screen = self.x().screen()
+        image = self.x_window(window).get_image(x - cx, y - cy, w, h, X.ZPixmap, 0xFFFFFFFF)
+        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
+        return Shot(box, image.data, len(image.data) // (w * h),
+                    (visual.red_mask, visual.green_mask, visual.blue_mask))
+
     def screenshot(self):
         return self.grab()
 
