@@ -326,7 +326,7 @@ class Desktop:
         image = self.x_window(window).get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
         return image.data
 
-    def shown(self, window, timeout=15):
+    def shown(self, window, timeout=30):
         """The client area once the screen shows just what the window holds and
         two reads in a row agree: past a compositor's mapping animation (mutter
         scales and fades a new window in) and the program's painting."""
