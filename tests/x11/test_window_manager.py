@@ -99,7 +99,7 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
     """Grabs the frame's corner ("bottom-right" or "top-left") and drags it outwards by 100,100."""
     frame = desk.frame_geometry(main_window)
     client = desk.client_geometry(main_window)
-    before = desk.shown(main_window)
+    before = desk.drawn(main_window)
     cx, cy, direction = corner_grip(frame, client, corner)
 
     def step_point(step):
@@ -153,7 +153,6 @@ def drag_corner_changes_nothing(desk, main_window, normal, corner):
 
     # What the window holds, as the program drew it: under load mutter's
     # compositor can go on showing an older picture of it for many seconds.
-    # (Before the drag the screen and the window agreed: shown() above.)
     def painted_as_before():
         after[0] = desk.grab_drawn(main_window, client)
         return after[0].data == before.data

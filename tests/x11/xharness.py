@@ -279,6 +279,19 @@ class Desktop:
         return Shot(box, image.data, len(image.data) // (w * h),
                     (visual.red_mask, visual.green_mask, visual.blue_mask))
 
+    def drawn(self, window, timeout=15):
+        """The client area as the window holds it, once two reads in a row
+        agree: the program has painted it, whatever a compositor shows yet."""
+        shots = [None]
+
+        def settled():
+            shot = self.grab_drawn(window, self.client_geometry(window))
+            previous, shots[0] = shots[0], shot
+            return previous is not None and previous.box == shot.box and previous.data == shot.data
+
+        wait_for(settled, timeout, what=f"window {window} painted")
+        return shots[0]
+
     def screenshot(self):
         return self.grab()
 
@@ -317,41 +330,6 @@ class Desktop:
             return new if differs and differs[2] > CARET_COLUMNS else None
 
         return wait_for(changed, timeout, what=what)
-
-    def window_image(self, window):
-        """The client window's own pixels, as the program drew them: under a
-        compositing window manager the window's own buffer, whatever the
-        screen shows of it."""
-        x, y, w, h = self.client_geometry(window)
-        image = self.x_window(window).get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
-        return image.data
-
-    def shown(self, window, timeout=30):
-        """The client area once the screen shows just what the window holds and
-        two reads in a row agree: past a compositor's mapping animation (mutter
-        scales and fades a new window in) and the program's painting."""
-        shots = [None]
-        last = {}
-
-        def settled():
-            box = self.client_geometry(window)
-            shot = self.grab(box)
-            previous, shots[0] = shots[0], shot
-            own = self.window_image(window)
-            last.update(box=box, steady=previous is not None and previous.box == box
-                        and previous.data == shot.data, same=shot.data == own)
-            if not last["same"] and len(own) == len(shot.data):
-                last["differs"] = shot.differing(Shot(box, own, shot._bpp, shot._masks))
-            return last["steady"] and last["same"]
-
-        try:
-            wait_for(settled, timeout)
-        except AssertionError:
-            raise AssertionError(f"window {window} not shown as it draws itself within {timeout} s: "
-                                 f"last two reads of {last.get('box')} agreed: {last.get('steady')}; "
-                                 f"the screen showed its pixels: {last.get('same')}, "
-                                 f"differing in {last.get('differs')}") from None
-        return shots[0]
 
     def visible(self, name):
         result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
