@@ -262,9 +262,12 @@ class Desktop:
         box = (x, y, max(w, 0), max(h, 0))
         if w <= 0 or h <= 0:
             return Shot(box, b"", 4, (0xFF0000, 0xFF00, 0xFF))
-        image = screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return self._shot(box, screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF))
+
+    def _shot(self, box, image):
+        screen = self.x().screen()
         visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
-        return Shot(box, image.data, len(image.data) // (w * h),
+        return Shot(box, image.data, len(image.data) // (box[2] * box[3]),
                     (visual.red_mask, visual.green_mask, visual.blue_mask))
 
     def grab_drawn(self, window, box):
@@ -273,11 +276,7 @@ class Desktop:
         shows an older picture of it on the screen."""
         cx, cy, _, _ = self.client_geometry(window)
         x, y, w, h = box
-        screen = self.x().screen()
-        image = self.x_window(window).get_image(x - cx, y - cy, w, h, X.ZPixmap, 0xFFFFFFFF)
-        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
-        return Shot(box, image.data, len(image.data) // (w * h),
-                    (visual.red_mask, visual.green_mask, visual.blue_mask))
+        return self._shot(box, self.x_window(window).get_image(x - cx, y - cy, w, h, X.ZPixmap, 0xFFFFFFFF))
 
     def drawn(self, window, timeout=15):
         """The client area as the window holds it, once two reads in a row
