@@ -37,7 +37,8 @@ void PinDesktopColors(QWidget *control)
     control->setPalette(palette);
 }
 
-// Pins a control's colours again once the desktop's palette has changed.
+// Pins a control's colours again once the desktop's palette has changed:
+// the window hears of that change, its controls of their new palettes.
 class DesktopColorKeeper : public QObject
 {
 public:
@@ -49,7 +50,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange)
+            && watched == parent())
             PinDesktopColors(static_cast<QWidget *>(watched));
         return false;
     }
@@ -75,19 +78,18 @@ QColor ReadableTextColor(const QColor &desktopText, const QColor &surface)
 
 void PaintOwnSurface(QWidget *control, const QColor &surface)
 {
-    // What the control shows without colours of its own.
-    control->setPalette(QPalette());
-    const QPalette inherited = control->palette();
     const QPalette desktop = QApplication::palette(control);
-    QPalette own = inherited;
+    // Only the roles set here are the control's own; the rest it inherits.
+    QPalette own = control->palette();
     own.setResolveMask(0);
     // A window's text is left to the desktop where it reads; a control in a
     // window takes its own, lest it show the window's.
     const bool window = control->isWindow();
     for (QPalette::ColorGroup group : ColorGroups) {
         own.setColor(group, QPalette::Window, surface);
-        const QColor text = ReadableTextColor(desktop.color(group, QPalette::WindowText), surface);
-        if (!window || text != inherited.color(group, QPalette::WindowText))
+        const QColor shown = desktop.color(group, QPalette::WindowText);
+        const QColor text = ReadableTextColor(shown, surface);
+        if (!window || text != shown)
             own.setColor(group, QPalette::WindowText, text);
     }
     control->setPalette(own);

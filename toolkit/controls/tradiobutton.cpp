@@ -32,9 +32,12 @@ void TRadioButton::SetParentColor(bool parentColor)
 bool TRadioButton::event(QEvent *event)
 {
     const bool handled = QRadioButton::event(event);
-    // Its own grey is the desktop's.
-    if (event->type() == QEvent::ApplicationPaletteChange && !m_parentColor)
-        SetParentColor(false);
+    // Its own grey is the desktop's, and so is its text, whatever colour
+    // the window around it takes.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange)
+        && !m_parentColor)
+        PaintOwnSurface(this, ColorToQColor(clBtnFace));
     return handled;
 }
 
