@@ -141,13 +141,12 @@ def paste_every_way(desk):
                     desk.run("xdotool", "key", "Menu")
                     wait_for(lambda: shown_windows(desk) - before, 10, what="the context menu")
                     desk.run("xdotool", "key", "--delay", "60", "Up", "Return")
-            # A key typed after the paste shows when the box has taken it.
-            desk.run("xdotool", "key", "7")
-            wait_for(lambda: box_text().endswith("7"), 10, what="the key after the paste")
-            check(box_text() == expected + "7", f"{case}: the box holds {box_text()[:-1]!r},"
-                  f" expected {expected!r}")
+            # A letter typed after the paste shows when the box has taken it.
+            desk.run("xdotool", "key", "x")
+            marked = wait_for(lambda: (t := box_text()).endswith("x") and t, 10, what="the key after the paste")
+            check(marked == expected + "x", f"{case}: the box holds {marked[:-1]!r}, expected {expected!r}")
             desk.run("xdotool", "key", "BackSpace")
-            wait_for(lambda: not box_text().endswith("7"), 10, what="the key taken back")
+            wait_for(lambda: box_text() != marked, 10, what="the key taken back")
             print(f"{time.monotonic() - started:6.1f} s  {case}")
             before_total, before_correct = count(total), count(correct)
             desk.run("xdotool", "key", "Return")
