@@ -1,5 +1,6 @@
 // Texts no learner types, pasted into the answer box and submitted: each is
-// simply a wrong answer, and the window carries on.
+// simply a wrong answer, and the window carries on. A line break ends what a
+// paste keeps, so that the answer before it counts.
 #include "testapp.h"
 
 #include <QClipboard>
@@ -48,7 +49,6 @@ private slots:
                                                                    "56");
         QTest::newRow("lone surrogate") << (QStringLiteral("56") + QChar(0xD800));
         QTest::newRow("right-to-left mark") << QStringLiteral("\u200F56");
-        QTest::newRow("56 and a line feed") << QStringLiteral("56\n");
         QTest::newRow("full-width digits") << QStringLiteral("５６");
         QTest::newRow("Arabic-Indic digits") << QStringLiteral("٥٦");
         QTest::newRow("NUL inside") << QString::fromUtf16(u"5\u00006", 3);
@@ -77,6 +77,35 @@ private slots:
         QCoreApplication::processEvents();
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Form1->Session().AnswerCount(), 2);
+        QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
+    }
+
+    // A paste keeps its text up to the first line break: the answer before
+    // it counts, a tab stays and is wrong.
+    void pastedLineBreakEndsTheAnswer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("correct");
+        QTest::newRow("56 and a line feed") << QStringLiteral("56\n") << QStringLiteral("56") << 1;
+        QTest::newRow("56, CR LF, 34") << QStringLiteral("56\r\n34") << QStringLiteral("56") << 1;
+        QTest::newRow("a line feed, 56") << QStringLiteral("\n56") << QString() << 0;
+        QTest::newRow("56 and a tab") << QStringLiteral("56\t") << QStringLiteral("56\t") << 0;
+    }
+    void pastedLineBreakEndsTheAnswer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(int, correct);
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(text);
+        Form1->Edit1->clear();
+        Form1->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->Edit1->text(), kept);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QCOMPARE(Form1->Session().AnswerCount(), 1);
+        QCOMPARE(Form1->Session().MulCorrect(), correct);
         QCOMPARE(Form1->Label2->text(), QStringLiteral("7*8=?"));
     }
 

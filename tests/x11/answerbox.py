@@ -124,9 +124,11 @@ def start_program(desk, program, env=None):
     return process, window
 
 
+CONTROLS = [chr(c) for c in range(1, 32) if chr(c) not in "\n\r"]
 # Long pastes whose characters the fonts lack or shape the hard way.
 LONG_PASTES = {
-    "control characters": "".join(chr(1 + i % 31) for i in range(1 << 20)),
+    # No line break among them: a paste keeps the text up to the first one.
+    "control characters": "".join(CONTROLS[i % len(CONTROLS)] for i in range(1 << 20)),
     "right-to-left": "".join(chr(0x5D0 + i % 27) if i % 7 else chr(0x627 + i % 20) for i in range(1 << 19)),
     "mixed scripts": "".join(map(chr, (0x4E00, 0x915, 0x10A0, 0x1780, 0xAC00, 0x1F600, 0x0E01, 0x13A0,
                                        0x5D0, 0x41, 0x1200, 0x0F40))) * (1 << 15),

@@ -3,9 +3,16 @@
 #include "controlpalette.h"
 #include "eventguard.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
+#include <algorithm>
 #include <utility>
 
 TEdit::TEdit(QWidget *parent)
@@ -37,6 +44,56 @@ void TEdit::ForgetUndoUnlessEdited()
     // The same text again changes nothing and emits nothing.
     if (isUndoAvailable() || isRedoAvailable())
         setText(text());
+}
+
+QString FirstLine(const QString &text)
+{
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(),
+                                        [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.left(lineBreak - text.cbegin());
+}
+
+void TEdit::Paste(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    // As Qt's own paste: an empty clipboard leaves the box alone, and the
+    // paste is one undo step of its own.
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (pasted.isEmpty() && !hasSelectedText())
+        return;
+    const QString line = FirstLine(pasted);
+    EndUndoStep();
+    if (line.isEmpty())
+        del(); // the selection, as a paste of nothing takes it
+    else
+        insert(line);
+    EndUndoStep();
+}
+
+void TEdit::EndUndoStep()
+{
+    // Qt's box gathers neighbouring insertions into one undo step and ends a
+    // step where the caret moves: a step to the side and back ends it. A
+    // selection ends it anyway once the insertion replaces it.
+    if (hasSelectedText() || text().isEmpty())
+        return;
+    const int caret = cursorPosition();
+    setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    setCursorPosition(caret);
+}
+
+void TEdit::PassKey(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Paste)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Ctrl+Shift+Insert pastes the selection on X, as in Qt's own box.
+    const bool selection = event->key() == Qt::Key_Insert
+        && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    event->accept();
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
@@ -74,7 +131,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
     const QString typed = event->text();
     if (typed.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        QLineEdit::keyPressEvent(event);
+        PassKey(event);
         return;
     }
 
@@ -83,7 +140,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             emit OnKeyPress(this, character);
     });
     if (handled)
-        QLineEdit::keyPressEvent(event);
+        PassKey(event);
     else
         event->accept(); // a failed handler swallows the key
 }
@@ -102,4 +159,32 @@ void TEdit::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (menu == nullptr)
+        return;
+    // The menu's paste is the action Qt connected to its own paste (by name).
+    for (QAction *action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection on X; Qt's box would take the
+    // whole of it.
+    if (event->button() == Qt::MiddleButton && !isReadOnly()
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        Paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "tradiobutton.h"
 
+#include "controlpalette.h"
 #include "eventguard.h"
 #include "tcolor.h"
 
@@ -22,13 +23,22 @@ void TRadioButton::SetParentColor(bool parentColor)
 {
     m_parentColor = parentColor;
     setAutoFillBackground(!parentColor);
-    if (parentColor) {
+    if (parentColor)
         setPalette(QPalette());
-        return;
-    }
-    QPalette own = palette();
-    own.setColor(QPalette::Window, ColorToQColor(clBtnFace));
-    setPalette(own);
+    else
+        PaintOwnSurface(this, ColorToQColor(clBtnFace));
+}
+
+bool TRadioButton::event(QEvent *event)
+{
+    const bool handled = QRadioButton::event(event);
+    // Its own grey is the desktop's, and so is its text, whatever colour
+    // the window around it takes.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange)
+        && !m_parentColor)
+        PaintOwnSurface(this, ColorToQColor(clBtnFace));
+    return handled;
 }
 
 bool TRadioButton::hitButton(const QPoint &pos) const

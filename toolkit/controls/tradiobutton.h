@@ -22,6 +22,7 @@ signals:
     void OnClick(QObject *sender);
 
 protected:
+    bool event(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void focusInEvent(QFocusEvent *event) override;
 

@@ -39,9 +39,7 @@ void TForm::SetColor(TColor color)
 
 void TForm::PaintSurface()
 {
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, ColorToQColor(m_color));
-    setPalette(surface);
+    PaintOwnSurface(this, ColorToQColor(m_color));
 }
 
 void TForm::Show()
@@ -155,6 +153,9 @@ void TForm::AdoptGeometry()
 bool TForm::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
+    // The grey is the desktop's, and the text colour follows the desktop's.
+    if (event->type() == QEvent::ApplicationPaletteChange && m_built)
+        PaintSurface();
     // Before the window is mapped: a secondary window gets no task bar entry
     // of its own, yet stays a top-level window of its own.
     if (event->type() == QEvent::Show && !event->spontaneous() && parentWidget() != nullptr)

@@ -1,10 +1,12 @@
 // A form's own building, apart from the program's windows: its bottom
-// anchors, and a layout whose picture cannot be shown.
+// anchors, a layout whose picture cannot be shown, and its colour with the
+// text on it under a dark theme.
 #include "picturerecord.h"
 #include "tapplication.h"
 #include "tbottomanchors.h"
 #include "tform.h"
 #include "timage.h"
+#include "tlabel.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -90,6 +92,37 @@ private slots:
 
         TPictureForm direct;
         QVERIFY_THROWS_EXCEPTION(EPictureError, direct.Build());
+    }
+
+    // Under a dark theme a yellow window shows black text, and "Серый"
+    // brings the desktop's grey and light text back; a palette changed
+    // while the program runs is followed.
+    void surfaceAndTextFollowTheColourAndTheDesktop()
+    {
+        const QPalette light = QApplication::palette();
+        TOwner window;
+        window.Build();
+        auto *caption = new TLabel(window.ClientArea());
+        const auto text = [caption] { return caption->palette().color(QPalette::WindowText); };
+        const auto surface = [&window] { return window.palette().color(QPalette::Window); };
+        QCOMPARE(text(), light.color(QPalette::WindowText));
+
+        QPalette dark(QColor(0x32, 0x32, 0x32));
+        dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        QApplication::setPalette(dark);
+        QEvent change(QEvent::ApplicationPaletteChange);
+        QApplication::sendEvent(&window, &change);
+        QCOMPARE(surface(), dark.color(QPalette::Button));
+        QCOMPARE(text(), QColor(0xf0, 0xf0, 0xf0));
+        window.SetColor(clYellow);
+        QCOMPARE(text(), QColor(Qt::black));
+        window.SetColor(clBlue);
+        QCOMPARE(text(), QColor(0xf0, 0xf0, 0xf0));
+        window.SetColor(clYellow);
+        window.SetColor(clBtnFace);
+        QCOMPARE(surface(), dark.color(QPalette::Button));
+        QCOMPARE(text(), QColor(0xf0, 0xf0, 0xf0));
+        QApplication::setPalette(light);
     }
 };
 
