@@ -1,8 +1,8 @@
 """The Debian package: build it from debian/ and check it, install it, or run its package tests.
 
-  check_deb.py build --source DIR --out DIR --package NAME --version VER [--nocheck]
+  check_deb.py build (--source DIR | --same-as DIR) --out DIR --package NAME --version VER [--nocheck]
                      [--recommends PACKAGE]... [--qtpaths EXE [--needs-qt-plugin TYPE/FILE]...
-                     [--needs-qt-translation FILE]...] [--needs-font FAMILY]... [--same-as DIR]
+                     [--needs-qt-translation FILE]...] [--needs-font FAMILY]...
       Copies the source tree's files (those git tracks or would track) into
       DIR/NAME and builds the source and binary packages there with
       dpkg-buildpackage, as a distribution's build machine does: with the
@@ -11,8 +11,9 @@
       program opens by name at run time (what no tool can see) and that
       Recommends holds each --recommends, and runs lintian on the source and
       binary packages: any tag, at every level but experimental, fails, and
-      so does any override. With --same-as, every .deb must be byte for byte
-      the one in that folder (diffoscope shows where they differ).
+      so does any override. With --same-as DIR, the source package built
+      into DIR is unpacked and built instead, and every .deb must be byte for
+      byte the one in DIR (diffoscope shows where they differ).
 
   check_deb.py install --out DIR --package NAME
       Installs the .deb from DIR with dpkg and removes it again. Needs root;
@@ -97,10 +98,26 @@ def copy_source(source, tree):
             shutil.copy2(path, os.path.join(tree, name), follow_symlinks=False)
 
 
+def unpack_source(first, tree):
+    """The source package of the first build, unpacked in another folder, its
+    files given the time of now, as a clone made now would have them."""
+    shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
+    os.makedirs(os.path.dirname(tree))
+    run("dpkg-source", "--extract", the_file(first, "*.dsc"), tree)
+    for directory, _, files in os.walk(tree):
+        for name in files:
+            os.utime(os.path.join(directory, name), follow_symlinks=False)
+
+
 def build_package(args):
     tree = os.path.join(args.out, args.package)
-    copy_source(args.source, tree)
-    env = {k: v for k, v in os.environ.items() if not k.startswith(("DEB_", "DH_"))}
+    if args.same_as:
+        unpack_source(args.same_as, tree)
+    else:
+        copy_source(args.source, tree)
+    # Nothing of the caller's build settings; the time is the changelog's.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("DEB_", "DH_")) and k != "SOURCE_DATE_EPOCH"}
     command = ["dpkg-buildpackage", "-us", "-uc", f"-j{len(os.sched_getaffinity(0))}"]
     if args.nocheck:
         command.append("-Pnocheck")
@@ -303,9 +320,8 @@ def main():
     parser.add_argument("--needs-font", action="append", default=[])
     args = parser.parse_args()
     if args.mode == "build":
-        for name in ("source", "version"):
-            if not getattr(args, name):
-                parser.error(f"build needs --{name}")
+        if not args.version or not (args.source or args.same_as):
+            parser.error("build needs --version and --source or --same-as")
         if (args.needs_qt_plugin or args.needs_qt_translation) and not args.qtpaths:
             parser.error("--needs-qt-plugin and --needs-qt-translation need --qtpaths")
         return build(args)
