@@ -62,8 +62,11 @@ def answer(desk, pyatspi, app, window, frame):
     # The focus starts on the answer button: Tab into the box, then the keys.
     desk.activate(window, "the main window")
     desk.run("xdotool", "key", "--delay", "30", "Tab", *list(str(result)), "Return")
-    wait_for(lambda: total.name == "Всего ответов: 1", 10, what=f"the total to count the answer (it reads {total.name!r})")
-    assert correct.name == "Правильных ответов: 1", f"{result} for {problem.name} was not counted as correct: {correct.name!r}"
+    wait_for(lambda: total.name == "Всего ответов: 1", 10, what="the total to count the answer")
+    try:
+        wait_for(lambda: correct.name == "Правильных ответов: 1", 5, what="the correct count")
+    except AssertionError:
+        raise AssertionError(f"{result} for {problem.name} was not counted as correct: {correct.name!r}") from None
     print(f"counted: {total.name!r}, {correct.name!r}")
 
 
