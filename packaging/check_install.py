@@ -1,4 +1,4 @@
-"""Installs the build into a staging tree and checks what no packaging tool knows.
+"""Unpacks the built .deb into a staging tree and checks what no packaging tool knows.
 
 The tree must hold exactly the program, its desktop entry, an icon of every
 size the project draws, the AppStream metadata, the screenshot, the manual
@@ -8,6 +8,7 @@ is the validators' job, the rest lintian's.
 """
 
 import argparse
+import glob
 import gzip
 import os
 import re
@@ -19,9 +20,9 @@ import xml.etree.ElementTree as ET
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--debs", required=True, help="the folder the package was built into")
+    parser.add_argument("--package", required=True)
     parser.add_argument("--stage", required=True)
-    parser.add_argument("--cmake", required=True)
     parser.add_argument("--id", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--docdir", required=True, help="relative to the prefix")
@@ -38,14 +39,19 @@ def main():
 
     app_id = args.id
     shutil.rmtree(args.stage, ignore_errors=True)
-    # The tree below the prefix mirrors the package's /usr, so that
-    # "appstreamcli validate-tree" sees the layout it expects.
+    # The package's /usr, so that "appstreamcli validate-tree" sees the
+    # layout it expects.
+    debs = glob.glob(os.path.join(args.debs, f"{args.package}_*.deb"))
+    if len(debs) != 1:
+        print(f"FAIL: expected one {args.package} .deb in {args.debs}, found {debs}")
+        return 1
+    subprocess.run(["dpkg-deb", "--extract", debs[0], args.stage], check=True)
     prefix = os.path.join(args.stage, "usr")
-    subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix], check=True)
 
     metainfo = f"share/metainfo/{app_id}.metainfo.xml"
     manpage = "share/man/man1/multiplication-drill.1.gz"
-    changelog = f"{args.docdir}/changelog.Debian.gz"
+    # A native package: the changelog is the program's own, changelog.gz.
+    changelog = f"{args.docdir}/changelog.gz"
     expected = {
         "bin/multiplication-drill",
         f"share/applications/{app_id}.desktop",
@@ -53,13 +59,13 @@ def main():
         f"share/{app_id}/screenshots/main-window.png",
         manpage,
         f"share/icons/hicolor/scalable/apps/{app_id}.svg",
-        "share/lintian/overrides/multiplication-drill",
         *(f"share/icons/hicolor/{size}/apps/{app_id}.png" for size in sizes),
-        *(f"{args.docdir}/{name}" for name in ("README.md", "copyright")),
+        *(f"{args.docdir}/{name}" for name in ("README.md.gz", "copyright")),
         changelog,
     }
+    # Everything the package holds, also outside /usr.
     present = {os.path.relpath(os.path.join(directory, name), prefix)
-               for directory, _, files in os.walk(prefix) for name in files}
+               for directory, _, files in os.walk(args.stage) for name in files}
     failures += [f"not installed: {path}" for path in sorted(expected - present)]
     failures += [f"installed but not expected: {path}" for path in sorted(present - expected)]
 
@@ -72,7 +78,7 @@ def main():
         if release is None or release.get("version") != args.version:
             failures.append(f"the newest release in the metainfo is not {args.version}")
         newest = unpacked(changelog).partition("\n")[0]
-        if not newest.startswith(f"multiplication-drill ({args.version}-"):
+        if not newest.startswith(f"multiplication-drill ({args.version}) "):
             failures.append(f"the newest changelog entry is not for {args.version}: {newest!r}")
         if f"multiplication-drill {args.version}" not in unpacked(manpage):
             failures.append(f"the manual page does not carry the version {args.version}")
@@ -81,7 +87,7 @@ def main():
         print(f"FAIL: {message}")
     if failures:
         return 1
-    print(f"ok: exactly {len(expected)} files installed under {prefix}, all of version {args.version}")
+    print(f"ok: the package holds exactly {len(expected)} files, all of version {args.version}")
     return 0
 
 

@@ -1,23 +1,26 @@
 #!/bin/sh
 # Installs what building, running and testing the program needs on Debian 12.
-# Usage: scripts/install-deps.sh [run|test|artwork]
+# Usage: scripts/install-deps.sh [run|test|artwork] [--list]
 #   run     - what building and starting the program needs (default)
 #   test    - additionally Xvfb, the window managers the tests run under (openbox,
 #             xfwm4, mutter, kwin_x11, marco, weston with Xwayland), Qt's GTK3
 #             theme plugin (what a GNOME-like session loads), the desktops' usual
 #             window frame themes (a desktop machine has them, and the window
 #             managers pick them up), the GTK desktops'
-#             settings daemons, benchmarks, fuzzing and packaging tools
+#             settings daemons, benchmarks, fuzzing and packaging tools (the
+#             Debian package's build, its package tests and the comparison
+#             of two builds)
 #   artwork - what the scripts that draw the icon and the About picture need
+#   --list  - prints the profile's packages, one a line, and installs nothing
 set -eu
 
 profile="${1:-run}"
 
-run_pkgs="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libfontconfig-dev \
+run_pkgs="build-essential cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libfontconfig-dev \
 qt6-translations-l10n libgl-dev libxcb1-dev fonts-paratype"
 test_pkgs="$run_pkgs xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick \
 strace xclip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev libx11-dev python3 \
-desktop-file-utils appstream dpkg-dev lintian fakeroot file \
+desktop-file-utils appstream dpkg-dev lintian fakeroot file debhelper autopkgtest diffoscope-minimal \
 dbus dbus-x11 at-spi2-core python3-pyatspi \
 wmctrl python3-xlib xfwm4 xfconf mutter gsettings-desktop-schemas kwin-x11 kwin-style-breeze \
 marco mate-settings-daemon-common weston xwayland qt6-wayland qt6-gtk-platformtheme \
@@ -33,6 +36,11 @@ case "$profile" in
     artwork) pkgs="$artwork_pkgs" ;;
     *) echo "usage: $0 [run|test|artwork]" >&2; exit 2 ;;
 esac
+
+if [ "${2:-}" = "--list" ]; then
+    printf '%s\n' $pkgs
+    exit 0
+fi
 
 missing=""
 for p in $pkgs; do

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test:
-#   1. the normal build: unit, window, real-X, soak and packaging tests;
+#   1. the normal build: unit, window, real-X, soak and packaging tests (the
+#      Debian package built twice with dpkg-buildpackage and compared,
+#      lintian, and as root its package tests with autopkgtest);
 #   2. the address and undefined-behaviour sanitizer build: the same tests
 #      but packaging, with the leak checker on;
 #   3. the libFuzzer targets, each for a bounded time.
