@@ -9,6 +9,7 @@
 #include "tannouncer.h"
 #include "tbottomanchors.h"
 #include "tfixedsizekeeper.h"
+#include "tframeplacekeeper.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -81,6 +82,7 @@ void TForm::Build()
     // The window rules, once the layout's own size and place are taken.
     new TWindowPlacement(
         this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
+    new TFramePlaceKeeper(this);
     if (m_borderStyle == QLatin1String("bsSingle"))
         new TFixedSizeKeeper(this, size());
     // A window of its own (the main window) takes its owned windows along

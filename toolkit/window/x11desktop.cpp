@@ -55,16 +55,13 @@ void SkipTaskbar(QWindow *window)
     xcb_flush(connection);
 }
 
-void PlaceFrameAt(QWindow *window, QPoint screenPixels)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
+namespace {
 
-    // How the window manager reads a requested place: the frame's corner
-    // (north-west gravity, what Qt asks for a frame's place) or the
-    // client's own (static gravity, beside the frame's left and top).
+// How the window manager reads a requested place: the frame's corner
+// (north-west gravity, what Qt asks for a frame's place) or the client's own
+// (static gravity, beside the frame's left and top).
+bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
+{
     constexpr uint32_t GravityFlag = 1U << 9;
     constexpr uint32_t StaticGravity = 10;
     bool staticGravity = false;
@@ -78,15 +75,30 @@ void PlaceFrameAt(QWindow *window, QPoint screenPixels)
         staticGravity = (values[0] & GravityFlag) != 0 && values[17] == StaticGravity;
     }
     std::free(hints);
+    return staticGravity;
+}
+
+void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
+{
+    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void PlaceFrameAt(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     QPoint requested = screenPixels;
-    if (staticGravity) {
+    if (HasStaticGravity(connection, id)) {
         const QMargins frame = FrameExtents(window);
         requested += QPoint(frame.left(), frame.top());
     }
-    const uint32_t values[]
-        = {static_cast<uint32_t>(requested.x()), static_cast<uint32_t>(requested.y())};
-    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(connection);
+    MoveClient(connection, id, requested);
 }
 
 QMargins FrameExtents(QWindow *window)
@@ -107,6 +119,40 @@ QMargins FrameExtents(QWindow *window)
     }
     std::free(extents);
     return frame;
+}
+
+std::optional<QPoint> FramePlace(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
+    const xcb_translate_coordinates_cookie_t whereCookie
+        = xcb_translate_coordinates(connection, id, root, 0, 0);
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, treeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *where
+        = xcb_translate_coordinates_reply(connection, whereCookie, nullptr);
+    std::optional<QPoint> place;
+    if (tree != nullptr && where != nullptr && tree->parent != root) {
+        const QMargins frame = FrameExtents(window);
+        if (!frame.isNull())
+            place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
+    }
+    std::free(tree);
+    std::free(where);
+    return place;
+}
+
+void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!HasStaticGravity(connection, id))
+        MoveClient(connection, id, screenPixels);
 }
 
 QRect AvailableArea(QWindow *window)

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
+class QScreen;
 class QWindow;
 
 // What the program asks of an X window manager directly, where Qt has no
@@ -26,6 +29,19 @@ void PlaceFrameAt(QWindow *window, QPoint screenPixels);
 // The window manager's frame around a window, in screen pixels; empty
 // where none is reported (no window manager, or not framed yet).
 QMargins FrameExtents(QWindow *window);
+
+// The outer frame's top-left corner in screen pixels while a window
+// manager frames the window; none while the window stands on the root
+// window itself (no window manager, or not framed yet).
+std::optional<QPoint> FramePlace(QWindow *window);
+
+// For a window that no window manager frames any more because the one that
+// did has stopped without putting it back (it was killed): stands the
+// window where its size hints' gravity tells the next window manager to put
+// the frame's corner at screenPixels, as a window manager that exits in
+// order leaves it. With north-west gravity the window itself goes to that
+// corner; with static gravity it stays where it is.
+void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
 
 // The part of the window's screen that windows may cover, in screen pixels:
 // Qt's available geometry (the screen less the panels the window manager
