@@ -9,6 +9,7 @@
 
 class QScrollArea;
 class TAnnouncer;
+struct TScreenRoom;
 
 // A top-level window built from its layout. The layout may set, as dynamic
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
@@ -116,6 +117,7 @@ private:
     void AdoptLayout();
     void PaintSurface();
     void AdoptDensity();
+    TScreenRoom RoomOnScreen() const;
     void AdoptAnchors();
     void AdoptGeometry();
 
@@ -129,7 +131,7 @@ private:
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
     bool m_keepDesignedPlace = false;
-    bool m_built = false;
+    bool m_buildingLayout = false;
 
     QScrollArea *m_scrollArea = nullptr;
     TAnnouncer *m_announcer = nullptr;

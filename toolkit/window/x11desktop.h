@@ -48,6 +48,13 @@ void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
 // reports in its work area), read without Qt's rounding to its own pixels.
 // An empty rectangle off X.
 QRect AvailableArea(QWindow *window);
+QRect AvailableArea(const QScreen *screen);
+
+// The frame the window manager will put around a normal window, in screen
+// pixels, asked of it before any window is shown (as window managers that
+// offer it answer for a window not yet mapped); empty where none runs or
+// none answers.
+QMargins EstimatedFrameExtents();
 
 // Asks for a new client size in screen pixels, without Qt assuming it
 // granted before the window manager has answered.
