@@ -372,6 +372,9 @@ class Desktop:
         self.window_manager_process.kill()
         self.window_manager_process.wait(10)
         wait_for(lambda: not _redirect_held(self), 20, what=f"{self.window_manager} gone from the screen")
+        # It leaves its announcement behind, naming a window that is gone:
+        # without it, the next one is seen once it has announced itself.
+        self.run("xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK")
 
     def start_window_manager(self):
         """Starts the desktop's window manager again, after `kill_window_manager`."""

@@ -39,24 +39,34 @@ bool TFramePlaceKeeper::nativeEventFilter(const QByteArray &eventType, void *mes
     case XCB_CONFIGURE_NOTIFY:
         // A window manager tells of every move of the frame with one of these.
         if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == id)
-            RememberFramePlace();
+            FollowFrame();
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (change->window == id && change->atom == m_frameExtentsAtom)
-            RememberFramePlace();
+            FollowFrame();
         break;
     }
     case XCB_REPARENT_NOTIFY: {
         const auto *moved = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-        if (moved->window != id || moved->parent != X11Server::RootWindow(X11Server::Connection()))
+        if (moved->window != id)
             break;
         // Out of its frame while shown: the window manager is gone (one
         // hides the frame with the window it withdraws). One that exits in
         // order has put the window back already; one that was killed has
         // not.
-        if (m_window->isVisible() && m_framePlace.has_value())
-            X11Desktop::ReturnToFramePlace(handle, *m_framePlace);
+        if (moved->parent == X11Server::RootWindow(X11Server::Connection())) {
+            if (m_window->isVisible() && m_framePlace.has_value()) {
+                m_unframed = true;
+                X11Desktop::ReturnToFramePlace(handle, *m_framePlace);
+            }
+        } else if (m_unframed) {
+            // Framed anew, perhaps before the window was put back: once
+            // more where it stood, which the window manager reads after
+            // it has taken the window in.
+            m_unframed = false;
+            X11Desktop::PlaceFrameAt(handle, *m_framePlace);
+        }
         break;
     }
     default:
@@ -65,10 +75,12 @@ bool TFramePlaceKeeper::nativeEventFilter(const QByteArray &eventType, void *mes
     return false;
 }
 
-void TFramePlaceKeeper::RememberFramePlace()
+void TFramePlaceKeeper::FollowFrame()
 {
     // Only while framed: on its own the window stands where its frame's
     // corner will be once framed again, or where the X server left it.
+    if (m_unframed)
+        return;
     if (const std::optional<QPoint> place = X11Desktop::FramePlace(m_window->windowHandle()))
         m_framePlace = place;
 }
