@@ -86,9 +86,9 @@ def main():
             for name, window in windows.items():
                 wait_for(lambda: parent(desk, window) != root, 20,
                          what=f"{name} framed by the new {desk.window_manager}")
-                frame = wait_for(lambda: g if (g := desk.frame_geometry(window)) == places[name] else None, 10,
-                                 what=f"{name} back at {places[name]} after restart {restart}, "
-                                      f"last {desk.frame_geometry(window)}")
+                wait_for(lambda: desk.frame_geometry(window) == places[name], 10,
+                         what=f"{name} back at {places[name]} after restart {restart}, "
+                              f"framed first at {desk.frame_geometry(window)}")
                 frame = settled_frame(desk, window, name)
                 print(f"restart {restart}: {name} at {frame}")
                 assert frame == places[name], f"{name} moved to {frame} after restart {restart}"
