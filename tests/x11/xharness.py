@@ -143,6 +143,8 @@ class Desktop:
         self.window_manager = window_manager
         # The X server's process, where the harness started one (Xvfb).
         self.server_pid = None
+        # The window manager's process, where the harness started one.
+        self.window_manager_process = None
         self._children = []
         self._work = tempfile.mkdtemp(prefix="drill-x11-")
         self._x = None
@@ -364,6 +366,20 @@ class Desktop:
         status = program.wait(20)
         assert status == 0, f"exit status {status}; standard error: {self.stderr_of(program)!r}"
 
+    def kill_window_manager(self):
+        """Kills the window manager, as a crash ends it (no chance to put its
+        windows back), and returns once the X server has let go of it."""
+        self.window_manager_process.kill()
+        self.window_manager_process.wait(10)
+        wait_for(lambda: not _redirect_held(self), 20, what=f"{self.window_manager} gone from the screen")
+        # It leaves its announcement behind, naming a window that is gone:
+        # without it, the next one is seen once it has announced itself.
+        self.run("xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK")
+
+    def start_window_manager(self):
+        """Starts the desktop's window manager again, after `kill_window_manager`."""
+        _start_window_manager(self, self.window_manager)
+
     def work_file(self, name):
         return os.path.join(self._work, name)
 
@@ -419,7 +435,8 @@ def _start_window_manager(session, name):
         raise RuntimeError(f"{command[0]} is missing; run scripts/install-deps.sh test")
     env = dict(session.env)
     env.update(extra)
-    session.start(*command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.window_manager_process = session.start(*command, env=env, stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
     wait_for(lambda: _wm_running(session), 20, what=name)
     # Some window managers announce themselves before they manage the
     # screen: wait until one holds the root window's redirect, which a

@@ -21,6 +21,21 @@ void AdoptDesignFonts(QMainWindow *form)
         menu->setFont(QApplication::font(menu));
 }
 
+void ScaleFonts(QMainWindow *form, qreal factor)
+{
+    const auto scaled = [factor](QFont font) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+        return font;
+    };
+    QWidget *menu = form->menuWidget();
+    form->setFont(scaled(form->font()));
+    for (QWidget *control : form->findChildren<QWidget *>()) {
+        const bool inMenuBar = menu != nullptr && (control == menu || menu->isAncestorOf(control));
+        if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow() && !inMenuBar)
+            control->setFont(scaled(control->font()));
+    }
+}
+
 void ScaleControls(QWidget *client, qreal scale)
 {
     const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };

@@ -12,6 +12,9 @@ class QWidget;
 // bar keeps the desktop's font, as Qt's own menus do.
 void AdoptDesignFonts(QMainWindow *form);
 
+// The window's fonts, but the menu bar's, at factor times their sizes.
+void ScaleFonts(QMainWindow *form, qreal factor);
+
 // The client area's controls (its direct children) at scale times their
 // designed places and sizes.
 void ScaleControls(QWidget *client, qreal scale);

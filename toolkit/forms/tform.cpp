@@ -5,10 +5,12 @@
 #include "layoutadoption.h"
 #include "menubarkey.h"
 #include "picturerecord.h"
+#include "screenscale.h"
 #include "serverfocus.h"
 #include "tannouncer.h"
 #include "tbottomanchors.h"
 #include "tfixedsizekeeper.h"
+#include "tframeplacekeeper.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -65,7 +67,9 @@ QWidget *TForm::ClientArea() const
 
 void TForm::Build()
 {
+    m_buildingLayout = true;
     BuildLayout();
+    m_buildingLayout = false;
     // The layout's setters run inside Qt's property system, which no error
     // may unwind through: a picture that failed is reported from here.
     for (const TImage *picture : findChildren<TImage *>()) {
@@ -79,6 +83,7 @@ void TForm::Build()
     // The window rules, once the layout's own size and place are taken.
     new TWindowPlacement(
         this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
+    new TFramePlaceKeeper(this);
     if (m_borderStyle == QLatin1String("bsSingle"))
         new TFixedSizeKeeper(this, size());
     // A window of its own (the main window) takes its owned windows along
@@ -118,7 +123,15 @@ void TForm::AdoptDensity()
     // Where Qt does not scale the window (its scaling turned off), a denser
     // screen renders the text larger: the controls' places and sizes and the
     // window's size grow with it. The designed place on the screen stays.
-    const qreal scale = LayoutScale(font(), this);
+    // A window without scroll bars is kept within the screen's available
+    // area where it would grow past it, with Qt's scaling too.
+    TScreenScale rescale{1.0, LayoutScale(font(), this)};
+    if (!m_autoScroll)
+        rescale
+            = ScaleForScreen(font(), this, QSize(m_clientWidth, m_clientHeight), RoomOnScreen());
+    if (!qFuzzyCompare(rescale.fontFactor, 1.0))
+        ScaleFonts(this, rescale.fontFactor);
+    const qreal scale = rescale.layoutScale;
     if (qFuzzyCompare(scale, 1.0))
         return;
     const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
@@ -128,6 +141,16 @@ void TForm::AdoptDensity()
     m_outerHeight = scaled(m_outerHeight);
     if (QWidget *client = centralWidget())
         ScaleControls(client, scale);
+}
+
+TScreenRoom TForm::RoomOnScreen() const
+{
+    TScreenRoom room;
+    room.available = X11Desktop::AvailableArea(screen()).size();
+    room.frame = [] { return X11Desktop::EstimatedFrameExtents(); };
+    room.menuBarHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    room.devicePixelRatio = devicePixelRatioF();
+    return room;
 }
 
 void TForm::AdoptAnchors()
@@ -166,7 +189,7 @@ bool TForm::event(QEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_built) {
+    if (event->type() == QEvent::FontChange && m_buildingLayout) {
         // The layout gives the window its font before it creates the
         // controls, and an input box lays out its text as it is created:
         // in the layout's face, that would cost a search for a look-alike

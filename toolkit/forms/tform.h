@@ -9,18 +9,22 @@
 
 class QScrollArea;
 class TAnnouncer;
+struct TScreenRoom;
 
 // A top-level window built from its layout. The layout may set, as dynamic
 // properties: Left/Top (outer top-left corner on the screen), ClientWidth/
 // ClientHeight (size without frame and menu bar) or Width/Height (outer size),
 // BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, KeepDesignedPlace
 // (open at Left/Top even where the window reaches past the screen's edge;
-// otherwise it is moved just enough to lie on the screen), and on each
+// otherwise it is moved just enough to lie on the screen, and a larger
+// outer size is cut to the screen's available area), and on each
 // control TabStop and Anchors ("akLeft,akBottom"). The tab order is the
 // layout's own. Building installs the window rules (window/) as event
-// filters: the placement and outer size, the fixed border's keeper, and on
-// a window of its own (the main window) the follower that minimises its
-// owned windows with it.
+// filters: the placement and outer size, the place kept across a window
+// manager's restart, the fixed border's keeper, and on a window of its own
+// (the main window) the follower that minimises its owned windows with it.
+// A window without AutoScroll is rescaled to fit the screen's available
+// area where its density would make it larger (see screenscale.h).
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -116,6 +120,7 @@ private:
     void AdoptLayout();
     void PaintSurface();
     void AdoptDensity();
+    TScreenRoom RoomOnScreen() const;
     void AdoptAnchors();
     void AdoptGeometry();
 
@@ -129,6 +134,7 @@ private:
     QString m_borderStyle = QStringLiteral("bsSizeable");
     bool m_autoScroll = false;
     bool m_keepDesignedPlace = false;
+    bool m_buildingLayout = false;
     bool m_built = false;
 
     QScrollArea *m_scrollArea = nullptr;

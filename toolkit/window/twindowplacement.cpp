@@ -118,9 +118,25 @@ void TWindowPlacement::ApplyOuterSize()
 void TWindowPlacement::TakeOuterSize(int frameWidth, int frameHeight)
 {
     m_outerSizePending = false;
-    m_window->resize(m_design.outerSize.width() - frameWidth,
-                     m_design.outerSize.height() - frameHeight);
+    QSize client(m_design.outerSize.width() - frameWidth,
+                 m_design.outerSize.height() - frameHeight);
+    if (!m_design.keepDesignedPlace)
+        client = client.boundedTo(LargestClientOnScreen());
+    m_window->resize(client);
     PlaceExactly(true);
+}
+
+QSize TWindowPlacement::LargestClientOnScreen() const
+{
+    // The frame's own pixels do not scale; the client's are Qt's.
+    QWindow *handle = m_window->windowHandle();
+    const QRect area = X11Desktop::AvailableArea(handle);
+    if (area.isEmpty())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QMargins frame = X11Desktop::FrameExtents(handle);
+    const qreal ratio = m_window->devicePixelRatio();
+    return QSize(int((area.width() - frame.left() - frame.right()) / ratio),
+                 int((area.height() - frame.top() - frame.bottom()) / ratio));
 }
 
 void TWindowPlacement::PlaceExactly(bool afterOwnResize)

@@ -12,7 +12,9 @@ class QWidget;
 // none, to leave the place to the window manager), and the designed outer
 // size the frame's (or none). Once the window is framed it stands exactly
 // at the designed pixels, or is moved just enough to lie on the screen
-// unless told to keep the designed place. Where Qt has only a window
+// unless told to keep the designed place; a designed outer size larger than
+// the screen's available area is cut to it, unless told to keep the
+// designed place (and with it the size). Where Qt has only a window
 // manager's wrong word for the window's place, Qt is told the real one.
 // Watches the window it is given, and is its child.
 class TWindowPlacement : public QObject
@@ -37,6 +39,7 @@ private:
     void TakeOuterSize(int frameWidth, int frameHeight);
     void PlaceExactly(bool afterOwnResize);
     QPoint PlaceOnScreen() const;
+    QSize LargestClientOnScreen() const;
     bool QtPlacesExactly() const;
     QPoint FromScreenPixels(QPoint position) const;
 

@@ -7,7 +7,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace X11Desktop {
 
@@ -55,16 +58,13 @@ void SkipTaskbar(QWindow *window)
     xcb_flush(connection);
 }
 
-void PlaceFrameAt(QWindow *window, QPoint screenPixels)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
+namespace {
 
-    // How the window manager reads a requested place: the frame's corner
-    // (north-west gravity, what Qt asks for a frame's place) or the
-    // client's own (static gravity, beside the frame's left and top).
+// How the window manager reads a requested place: the frame's corner
+// (north-west gravity, what Qt asks for a frame's place) or the client's own
+// (static gravity, beside the frame's left and top).
+bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
+{
     constexpr uint32_t GravityFlag = 1U << 9;
     constexpr uint32_t StaticGravity = 10;
     bool staticGravity = false;
@@ -78,15 +78,30 @@ void PlaceFrameAt(QWindow *window, QPoint screenPixels)
         staticGravity = (values[0] & GravityFlag) != 0 && values[17] == StaticGravity;
     }
     std::free(hints);
+    return staticGravity;
+}
+
+void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
+{
+    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void PlaceFrameAt(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     QPoint requested = screenPixels;
-    if (staticGravity) {
+    if (HasStaticGravity(connection, id)) {
         const QMargins frame = FrameExtents(window);
         requested += QPoint(frame.left(), frame.top());
     }
-    const uint32_t values[]
-        = {static_cast<uint32_t>(requested.x()), static_cast<uint32_t>(requested.y())};
-    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(connection);
+    MoveClient(connection, id, requested);
 }
 
 QMargins FrameExtents(QWindow *window)
@@ -109,14 +124,55 @@ QMargins FrameExtents(QWindow *window)
     return frame;
 }
 
-QRect AvailableArea(QWindow *window)
+std::optional<QPoint> FramePlace(QWindow *window)
 {
     xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr)
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
+    const xcb_translate_coordinates_cookie_t whereCookie
+        = xcb_translate_coordinates(connection, id, root, 0, 0);
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, treeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *where
+        = xcb_translate_coordinates_reply(connection, whereCookie, nullptr);
+    std::optional<QPoint> place;
+    if (tree != nullptr && where != nullptr && tree->parent != root) {
+        const QMargins frame = FrameExtents(window);
+        if (!frame.isNull())
+            place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
+    }
+    std::free(tree);
+    std::free(where);
+    return place;
+}
+
+void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!HasStaticGravity(connection, id))
+        MoveClient(connection, id, screenPixels);
+}
+
+QRect AvailableArea(QWindow *window)
+{
+    if (window == nullptr)
+        return {};
+    return AvailableArea(window->screen());
+}
+
+QRect AvailableArea(const QScreen *screen)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
         return {};
     const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
-    if (const QScreen *screen = window->screen()) {
+    if (screen != nullptr) {
         // Qt gives a screen's corner in screen pixels and its size in its
         // own; the size is rounded, the root window's edge is exact.
         const qreal ratio = screen->devicePixelRatio();
@@ -138,6 +194,68 @@ QRect AvailableArea(QWindow *window)
     }
     std::free(workArea);
     return area;
+}
+
+QMargins EstimatedFrameExtents()
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || !WindowManagerRunning())
+        return {};
+    const xcb_window_t root = RootWindow(connection);
+    const xcb_atom_t request = X11Server::AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+    bool offered = false;
+    xcb_get_property_reply_t *supported = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, X11Server::AtomNamed("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                         0, 1024),
+        nullptr);
+    if (supported != nullptr) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported));
+        const int count = xcb_get_property_value_length(supported) / int(sizeof(xcb_atom_t));
+        offered = std::find(atoms, atoms + count, request) != atoms + count;
+    }
+    std::free(supported);
+    if (!offered)
+        return {};
+
+    // A window of the program's own, never mapped, that the window manager
+    // answers for by setting its frame's extents on it.
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+
+    // The answer comes once the window manager has read the request: a
+    // round trip through it, far shorter than this limit unless it hangs.
+    constexpr auto AnswerLimit = std::chrono::seconds(2);
+    const xcb_atom_t extentsAtom = X11Server::AtomNamed("_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
+    QMargins frame;
+    for (bool answered = false; !answered && std::chrono::steady_clock::now() < deadline;) {
+        xcb_get_property_reply_t *extents = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, probe, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        answered = extents != nullptr && xcb_get_property_value_length(extents) >= 16;
+        if (answered) {
+            // left, right, top, bottom
+            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
+            frame = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+        }
+        std::free(extents);
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    return frame;
 }
 
 void RequestServerSize(QWindow *window, QSize size)

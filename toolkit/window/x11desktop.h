@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
+class QScreen;
 class QWindow;
 
 // What the program asks of an X window manager directly, where Qt has no
@@ -27,11 +30,31 @@ void PlaceFrameAt(QWindow *window, QPoint screenPixels);
 // where none is reported (no window manager, or not framed yet).
 QMargins FrameExtents(QWindow *window);
 
+// The outer frame's top-left corner in screen pixels while a window
+// manager frames the window; none while the window stands on the root
+// window itself (no window manager, or not framed yet).
+std::optional<QPoint> FramePlace(QWindow *window);
+
+// For a window that no window manager frames any more because the one that
+// did has stopped without putting it back (it was killed): stands the
+// window where its size hints' gravity tells the next window manager to put
+// the frame's corner at screenPixels, as a window manager that exits in
+// order leaves it. With north-west gravity the window itself goes to that
+// corner; with static gravity it stays where it is.
+void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
+
 // The part of the window's screen that windows may cover, in screen pixels:
 // Qt's available geometry (the screen less the panels the window manager
 // reports in its work area), read without Qt's rounding to its own pixels.
 // An empty rectangle off X.
 QRect AvailableArea(QWindow *window);
+QRect AvailableArea(const QScreen *screen);
+
+// The frame the window manager will put around a normal window, in screen
+// pixels, asked of it before any window is shown (as window managers that
+// offer it answer for a window not yet mapped); empty where none runs or
+// none answers.
+QMargins EstimatedFrameExtents();
 
 // Asks for a new client size in screen pixels, without Qt assuming it
 // granted before the window manager has answered.
