@@ -6,9 +6,11 @@ ALSA's null device, then drives the program with real key events and checks
 what Orca says (the SPEECH OUTPUT lines of its debug log): the problem at
 start-up, verdicts and counts after answers, the zeroed counts after a mode
 switch and after "Обнулить", F10 and the menu, and what the Properties and
-About windows say when they open.
+About windows say when they open. With "gnome", the session is a GNOME one
+(GNOME's settings daemon, Qt's GTK3 theme, GTK loaded into the program with
+its own accessibility bridge), where Orca must say the same.
 
-Usage: test_orca.py PROGRAM
+Usage: test_orca.py PROGRAM [gnome]
 """
 
 import os
@@ -19,9 +21,10 @@ import subprocess
 import sys
 import tempfile
 
-from xharness import desktop, wait_for
+from xharness import desktop, join_gnome_session, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
+GNOME = sys.argv[2:] == ["gnome"]
 CAPTION = "Тренажер таблицы умножния"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
@@ -139,6 +142,8 @@ def drill(desk, home):
     with open(os.path.join(home, "speechd", "speechd.conf"), "w") as conf:
         conf.write(SPEECHD_CONF)
     shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", os.path.join(home, "speechd", "modules"))
+    if GNOME:
+        join_gnome_session(desk)
 
     # The launcher's bus daemon and the registry share its process group.
     launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
