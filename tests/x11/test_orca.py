@@ -158,7 +158,7 @@ def drill(desk, home):
         orca_says = Listener(log)
         orca_says.hear(r"^Screen reader on", "that it is on")
         # No accessibility switch of the program's own: Orca's presence turns it on.
-        program = desk.start(PROGRAM)
+        program = desk.start(PROGRAM, env=program_environment(env))
         session(desk, program, orca_says)
         orca.terminate()
         return 0
@@ -167,6 +167,17 @@ def drill(desk, home):
             os.killpg(launcher.pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
+
+
+def program_environment(env):
+    """The desktop's environment; in a sanitizer build with allocations
+    unwound in full, so that a leak report names the functions of Qt's
+    accessibility bridge and libdbus (built without frame pointers), which
+    the leak suppressions name (tests/leakcheck/suppressions.txt)."""
+    env = dict(env)
+    if env.get("ASAN_OPTIONS"):
+        env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+    return env
 
 
 def session(desk, program, orca_says):
