@@ -14,11 +14,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from Xlib import X, display as xdisplay
 
-from xharness import desktop, wait_for
+from xharness import GNOME_SETTINGS_DAEMON, desktop, wait_for, xsettings_published
 
 REPORT = os.path.abspath(sys.argv[1])
 DESKTOP = sys.argv[2]
@@ -91,25 +89,10 @@ class Gnome(GSettingsDesktop):
     session_name = "GNOME"
     interface = "org.gnome.desktop.interface"
     mouse = "org.gnome.desktop.peripherals.mouse"
-    command = ("/usr/libexec/gsd-xsettings",)
+    command = (GNOME_SETTINGS_DAEMON,)
 
 
 DESKTOPS = {"xfce": Xfce(), "mate": Mate(), "gnome": Gnome()}
-
-
-def published_settings(display_name):
-    """The settings daemon's _XSETTINGS_SETTINGS property, or None."""
-    connection = xdisplay.Display(display_name)
-    try:
-        selection = connection.intern_atom("_XSETTINGS_S0")
-        owner = connection.get_selection_owner(selection)
-        if owner == X.NONE:
-            return None
-        prop = owner.get_full_property(connection.intern_atom("_XSETTINGS_SETTINGS"),
-                                       X.AnyPropertyType)
-        return bytes(prop.value) if prop is not None else None
-    finally:
-        connection.close()
 
 
 class Reporter:
@@ -162,7 +145,7 @@ def run_case(kind, theme):
             desk.env["XDG_CURRENT_DESKTOP"] = kind.session_name
             desk.env["XDG_SESSION_TYPE"] = "x11"
             kind.start(desk, theme)
-            wait_for(lambda: (published_settings(desk.display) or b"").find(theme.encode()) >= 0,
+            wait_for(lambda: (xsettings_published(desk.display) or b"").find(theme.encode()) >= 0,
                      30, what=f"{DESKTOP}'s settings daemon publishing {theme}")
             bare, program = Reporter(desk, "bare"), Reporter(desk, "program")
             first = bare.report(), program.report()
