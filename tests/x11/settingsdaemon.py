@@ -11,9 +11,8 @@ import shutil
 import subprocess
 import tempfile
 
-from Xlib import X, display as xdisplay
 
-from xharness import desktop, wait_for
+from xharness import GNOME_SETTINGS_DAEMON, desktop, wait_for, xsettings_published
 
 THEMES = ("Adwaita", "Adwaita-dark", "HighContrast", "HighContrastInverse")
 FONT = "DejaVu Serif 13"
@@ -89,29 +88,14 @@ class Gnome(GSettingsDesktop):
     session_name = "GNOME"
     interface = "org.gnome.desktop.interface"
     mouse = "org.gnome.desktop.peripherals.mouse"
-    command = ("/usr/libexec/gsd-xsettings",)
+    command = (GNOME_SETTINGS_DAEMON,)
 
 
 DESKTOPS = {"xfce": Xfce(), "mate": Mate(), "gnome": Gnome()}
 
 
-def published_settings(display_name):
-    """The settings daemon's _XSETTINGS_SETTINGS property, or None."""
-    connection = xdisplay.Display(display_name)
-    try:
-        selection = connection.intern_atom("_XSETTINGS_S0")
-        owner = connection.get_selection_owner(selection)
-        if owner == X.NONE:
-            return None
-        prop = owner.get_full_property(connection.intern_atom("_XSETTINGS_SETTINGS"),
-                                       X.AnyPropertyType)
-        return bytes(prop.value) if prop is not None else None
-    finally:
-        connection.close()
-
-
 def wait_published(desk, name, theme):
-    wait_for(lambda: (published_settings(desk.display) or b"").find(theme.encode()) >= 0,
+    wait_for(lambda: (xsettings_published(desk.display) or b"").find(theme.encode()) >= 0,
              30, what=f"{name}'s settings daemon publishing {theme}")
 
 

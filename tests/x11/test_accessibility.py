@@ -1,13 +1,15 @@
 """The main window as a screen reader sees it, through AT-SPI.
 
 Runs the program on a private X server with openbox and the private session
-bus that comes with it, starts an accessibility bus there, and reads the window's accessible tree
+bus that comes with it (with "gnome", in a GNOME session: GNOME's settings
+daemon, Qt's GTK3 theme and GTK's own accessibility bridge loaded into the
+program), starts an accessibility bus there, and reads the window's accessible tree
 with pyatspi: the problem, both counts, the answer box and both buttons must
 be there with the names and descriptions a screen reader speaks (the box is
 described by the problem that stands), and the buttons must work through the
 AT-SPI action interface alone.
 
-Usage: test_accessibility.py PROGRAM
+Usage: test_accessibility.py PROGRAM [gnome]
 """
 
 import os
@@ -16,9 +18,10 @@ import signal
 import subprocess
 import sys
 
-from xharness import desktop, wait_for
+from xharness import desktop, join_gnome_session, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
+GNOME = sys.argv[2:] == ["gnome"]
 CAPTION = "Тренажер таблицы умножния"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
@@ -50,6 +53,8 @@ def main():
         raise RuntimeError(f"{BUS_LAUNCHER} is missing; run scripts/install-deps.sh test")
 
     with desktop() as desk:
+        if GNOME:
+            join_gnome_session(desk)
         # pyatspi finds the accessibility bus through the session bus, and
         # the launcher also announces it on the X root window: the program,
         # the launcher and pyatspi share the desktop's private session bus.
@@ -79,21 +84,30 @@ def read_the_window(desk):
     program = desk.start(PROGRAM)
     desk.find_window(CAPTION)
 
-    def application():
+    def entries():
+        """The program's applications on the bus: Qt's, and on a GTK desktop
+        also GTK's, which holds no window."""
         registry_desktop = pyatspi.Registry.getDesktop(0)
+        found = []
         for index in range(registry_desktop.childCount):
             app = registry_desktop.getChildAtIndex(index)
             if app is not None and app.get_process_id() == program.pid:
-                return app
-        return None
+                found.append(app)
+        return found
 
-    app = wait_for(application, 15, what="the program on the accessibility bus")
-    frames = [child for child in app if child is not None and child.getRole() == pyatspi.ROLE_FRAME]
-    frame = wait_for(
-        lambda: next((f for f in app if f is not None and f.name == CAPTION), None),
-        10,
-        what=f"a frame named {CAPTION!r} (frames: {[f.name for f in frames]})",
-    )
+    def frame_named(app):
+        return next((f for f in app if f is not None and f.getRole() == pyatspi.ROLE_FRAME and f.name == CAPTION),
+                    None)
+
+    def main_frame():
+        return next((frame for app in entries() if (frame := frame_named(app)) is not None), None)
+
+    try:
+        frame = wait_for(main_frame, 15, what=f"an application of the program holding a frame named {CAPTION!r}")
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; entries: {[(app.name, app.childCount) for app in entries()]}") from None
+    print("the program's entries on the accessibility bus (name, toolkit, children):",
+          [(app.name, app.get_toolkit_name(), app.childCount) for app in entries()])
 
     tree = list(walk(frame))
     print("the main window's accessible tree:")

@@ -12,7 +12,7 @@ PROGRAM = sys.argv[1]
 
 
 def at(desk, window, expected):
-    return wait_for(lambda: g if (g := desk.client_geometry(window)) == expected else None, 5,
+    return wait_for(lambda: g if (g := desk.client_geometry(window)) == expected else None,
                     what=f"{expected}, last {desk.client_geometry(window)}")
 
 
@@ -35,7 +35,7 @@ def popup_origin(desk, before):
     def find():
         new = [place for window, place in viewable_top_levels(desk).items() if window not in before]
         return new[0] if len(new) == 1 else None
-    return wait_for(find, 5, what="the drop-down menu")
+    return wait_for(find, what="the drop-down menu")
 
 
 def open_options_menu(desk, main_window):
@@ -49,7 +49,7 @@ def open_options_menu(desk, main_window):
     desk.run("xdotool", "click", "1")
     origin = popup_origin(desk, before)
     desk.run("xdotool", "key", "Escape")
-    wait_for(lambda: len(viewable_top_levels(desk)) == len(before), 5, what="the drop-down closed")
+    wait_for(lambda: len(viewable_top_levels(desk)) == len(before), what="the drop-down closed")
     return origin[0] - mx, origin[1] - my
 
 
@@ -73,7 +73,7 @@ def main():
     with desktop(window_manager=False) as desk:
         program = desk.start_program(PROGRAM)
         main_window = desk.find_window(MAIN)
-        wait_for(lambda: desk.client_geometry(main_window)[:3] == (609, 144, 499), 5, what="main window")
+        wait_for(lambda: desk.client_geometry(main_window)[:3] == (609, 144, 499), what="main window")
         # The drop-down opens under "Опции" before and after a wrong report.
         truthful = open_options_menu(desk, main_window)
         report_wrong_place(desk, main_window)

@@ -6,9 +6,11 @@ ALSA's null device, then drives the program with real key events and checks
 what Orca says (the SPEECH OUTPUT lines of its debug log): the problem at
 start-up, verdicts and counts after answers, the zeroed counts after a mode
 switch and after "Обнулить", F10 and the menu, and what the Properties and
-About windows say when they open.
+About windows say when they open. With "gnome", the session is a GNOME one
+(GNOME's settings daemon, Qt's GTK3 theme, GTK loaded into the program with
+its own accessibility bridge), where Orca must say the same.
 
-Usage: test_orca.py PROGRAM
+Usage: test_orca.py PROGRAM [gnome]
 """
 
 import os
@@ -19,9 +21,10 @@ import subprocess
 import sys
 import tempfile
 
-from xharness import desktop, wait_for
+from xharness import desktop, join_gnome_session, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
+GNOME = sys.argv[2:] == ["gnome"]
 CAPTION = "Тренажер таблицы умножния"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
@@ -139,6 +142,8 @@ def drill(desk, home):
     with open(os.path.join(home, "speechd", "speechd.conf"), "w") as conf:
         conf.write(SPEECHD_CONF)
     shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", os.path.join(home, "speechd", "modules"))
+    if GNOME:
+        join_gnome_session(desk)
 
     # The launcher's bus daemon and the registry share its process group.
     launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
@@ -153,7 +158,7 @@ def drill(desk, home):
         orca_says = Listener(log)
         orca_says.hear(r"^Screen reader on", "that it is on")
         # No accessibility switch of the program's own: Orca's presence turns it on.
-        program = desk.start(PROGRAM)
+        program = desk.start(PROGRAM, env=program_environment(env))
         session(desk, program, orca_says)
         orca.terminate()
         return 0
@@ -162,6 +167,17 @@ def drill(desk, home):
             os.killpg(launcher.pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
+
+
+def program_environment(env):
+    """The desktop's environment; in a sanitizer build with allocations
+    unwound in full, so that a leak report names the functions of Qt's
+    accessibility bridge and libdbus (built without frame pointers), which
+    the leak suppressions name (tests/leakcheck/suppressions.txt)."""
+    env = dict(env)
+    if env.get("ASAN_OPTIONS"):
+        env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+    return env
 
 
 def session(desk, program, orca_says):

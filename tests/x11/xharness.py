@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, Xatom
+from Xlib import X, XK, Xatom
 from Xlib.ext import xtest
 from Xlib import display as xdisplay
 from Xlib.protocol import event as xevent
@@ -39,11 +39,14 @@ WINDOW_MANAGERS = {
 WAYLAND_COMPOSITORS = ("weston",)
 ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 
+# How long a test waits for a condition, where it names no bound of its own.
+WAIT = 10.0
+
 # The most columns a text caret covers (one, two at twice the density).
 CARET_COLUMNS = 2
 
 
-def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
+def wait_for(predicate, timeout=WAIT, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -196,7 +199,7 @@ class Desktop:
     def xdotool(self, *args):
         return self.run("xdotool", *args).stdout.strip()
 
-    def find_window(self, name, timeout=10.0):
+    def find_window(self, name, timeout=WAIT):
         def search():
             result = self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False)
             ids = result.stdout.split()
@@ -398,6 +401,40 @@ class Desktop:
         shutil.rmtree(self._work, ignore_errors=True)
 
 
+# GNOME's settings daemon for X: it publishes the desktop's settings
+# (XSETTINGS), which GTK, and Qt's GTK3 theme through it, read.
+GNOME_SETTINGS_DAEMON = "/usr/libexec/gsd-xsettings"
+
+
+def xsettings_published(display_name):
+    """The settings daemon's _XSETTINGS_SETTINGS property as bytes, or None
+    while no daemon has published any."""
+    connection = xdisplay.Display(display_name)
+    try:
+        owner = connection.get_selection_owner(connection.intern_atom("_XSETTINGS_S0"))
+        if owner == X.NONE:
+            return None
+        value = owner.get_full_property(connection.intern_atom("_XSETTINGS_SETTINGS"), X.AnyPropertyType)
+        return bytes(value.value) if value is not None else None
+    finally:
+        connection.close()
+
+
+def join_gnome_session(desk):
+    """Makes the desktop a GNOME session on X as a learner has it: GNOME's
+    settings daemon runs, XDG_CURRENT_DESKTOP says GNOME (so Qt takes its GTK3
+    theme, qt6-gtk-platformtheme, and that loads GTK into every Qt program),
+    and nothing keeps GTK's own accessibility bridge out (NO_AT_BRIDGE)."""
+    if not os.access(GNOME_SETTINGS_DAEMON, os.X_OK):
+        raise RuntimeError(f"{GNOME_SETTINGS_DAEMON} is missing; run scripts/install-deps.sh test")
+    for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "GTK_THEME", "NO_AT_BRIDGE",
+                 "DESKTOP_SESSION", "KDE_FULL_SESSION"):
+        desk.env.pop(name, None)
+    desk.env.update(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="x11")
+    desk.start(GNOME_SETTINGS_DAEMON, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: xsettings_published(desk.display), 30, what="GNOME's settings daemon publishing its settings")
+
+
 def chosen_window_manager(window_manager=True):
     """None for no window manager, else the name of the desktop to start."""
     if window_manager is False or window_manager is None:
@@ -429,6 +466,24 @@ def _start_session_bus(session, runtime):
         env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
 
 
+def _move_keyboard_to_xtest(session):
+    """Presses and releases Shift through XTest, before any other client runs.
+
+    A new server's core keyboard takes its keymap from the server's own
+    keyboard device; the first key sent through XTest moves it to the XTEST
+    device, and the server announces a new keyboard to every client. openbox
+    answers by dropping its key grabs and taking them again one by one, and
+    a key that falls in between reaches the window with the focus as a plain
+    key: a test's first Alt+F4 then closed nothing now and then (under
+    openbox, mutter and kwin_x11 alike). Done here, the change is over before
+    the window manager or the program connects, and no later key changes the
+    device again."""
+    shift = session.x().keysym_to_keycode(XK.XK_Shift_L)
+    xtest.fake_input(session.x(), X.KeyPress, shift)
+    xtest.fake_input(session.x(), X.KeyRelease, shift)
+    session.round_trip()
+
+
 def _start_window_manager(session, name):
     command, extra = WINDOW_MANAGERS[name]
     if shutil.which(command[0]) is None:
@@ -442,6 +497,48 @@ def _start_window_manager(session, name):
     # screen: wait until one holds the root window's redirect, which a
     # second client cannot take.
     wait_for(lambda: _redirect_held(session), 20, what=f"{name} managing the screen")
+    # Its key bindings come after that.
+    if name == "kwin_x11":
+        wait_for(lambda: _kglobalaccel_closes_with_alt_f4(session), 20, what="kglobalaccel holding kwin's Alt+F4")
+    else:
+        _wait_for_frame_extents_answer(session, name)
+
+
+def _wait_for_frame_extents_answer(session, name):
+    """Returns once the window manager has answered _NET_REQUEST_FRAME_EXTENTS
+    for a window it does not manage: it has finished starting (its key grabs
+    are taken before its event loop runs) and handles requests."""
+    x = session.x()
+    probe = x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, X.InputOnly, X.CopyFromParent)
+    request = x.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+    extents = x.intern_atom("_NET_FRAME_EXTENTS")
+
+    def answered():
+        # Asked again on each look: a freshly started openbox can leave an
+        # event it has read unhandled until another one arrives.
+        session.x().screen().root.send_event(
+            xevent.ClientMessage(window=probe, client_type=request, data=(32, [0, 0, 0, 0, 0])),
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        session.round_trip()
+        return probe.get_full_property(extents, Xatom.CARDINAL) is not None
+
+    try:
+        wait_for(answered, 20, interval=0.1, what=f"{name} answering _NET_REQUEST_FRAME_EXTENTS")
+    finally:
+        probe.destroy()
+        session.round_trip()
+
+
+# kwin_x11's shortcuts are grabbed by kglobalaccel, which kwin starts on the
+# session bus and gives its shortcuts to once it manages the screen.
+_KWIN_CLOSE = "array:string:kwin,Window Close,KWin,Close Window"
+_ALT_F4 = 0x08000000 | 0x01000033  # Qt::AltModifier | Qt::Key_F4
+
+
+def _kglobalaccel_closes_with_alt_f4(session):
+    reply = session.run("dbus-send", "--session", "--print-reply", "--dest=org.kde.kglobalaccel", "/kglobalaccel",
+                        "org.kde.KGlobalAccel.shortcut", _KWIN_CLOSE, check=False)
+    return f"int32 {_ALT_F4}" in reply.stdout
 
 
 def _redirect_held(session):
@@ -522,6 +619,8 @@ def desktop(width=1280, height=1024, window_manager=True, xresources=None):
         _start_session_bus(session, runtime)
         if xresources:
             session.run("xrdb", "-nocpp", "-merge", input=xresources)
+        if server is not None:
+            _move_keyboard_to_xtest(session)
         if wm in WINDOW_MANAGERS:
             _start_window_manager(session, wm)
         yield session
