@@ -11,7 +11,6 @@ import shutil
 import subprocess
 import tempfile
 
-
 from xharness import GNOME_SETTINGS_DAEMON, desktop, wait_for, xsettings_published
 
 THEMES = ("Adwaita", "Adwaita-dark", "HighContrast", "HighContrastInverse")
