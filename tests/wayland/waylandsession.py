@@ -31,7 +31,8 @@ WIDTH, HEIGHT = 1280, 1024
 # evdev codes (linux/input-event-codes.h), as both compositors take them.
 BTN_LEFT = 0x110
 KEY = {"Escape": 1, "1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11,
-       "Tab": 15, "Return": 28, "Control": 29, "a": 30, "Shift": 42, "Alt": 56, "space": 57, "F4": 62}
+       "Tab": 15, "Return": 28, "Control": 29, "a": 30, "Shift": 42, "Alt": 56, "space": 57, "F4": 62,
+       "F10": 68}
 
 
 class RemoteDesktopInput:
@@ -156,7 +157,8 @@ class KwinScripts:
         marker = f"drill-answer-{self._count}:"
         path = os.path.join(self._work, f"query{self._count}.js")
         with open(path, "w", encoding="utf-8") as script:
-            script.write(f'print("{marker}" + JSON.stringify({expression}));\n')
+            script.write(f'try {{ print("{marker}" + JSON.stringify({expression})); }}\n'
+                         f'catch (e) {{ print("{marker}" + JSON.stringify({{error: String(e)}})); }}\n')
         scripting = dbus.Interface(self._bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
         scripting.loadScript(path, f"drill-query-{self._count}", signature="ss")
         scripting.start()  # runs the scripts loaded and not yet running
@@ -169,19 +171,23 @@ class KwinScripts:
             return None
 
         try:
-            return json.loads(wait_for(answered, 15, what=f"kwin's answer to {expression!r}"))
+            answer = json.loads(wait_for(answered, 15, what=f"kwin's answer to {expression!r}"))
         finally:
             scripting.unloadScript(f"drill-query-{self._count}")
+        if isinstance(answer, dict) and "error" in answer:
+            raise AssertionError(f"kwin's script failed: {answer['error']}; {expression}")
+        return answer
 
-    def windows(self, resource_class="multiplication-drill"):
+    def windows(self, resource_name="multiplication-drill"):
         """The program's windows as kwin has them, by caption."""
         found = self.evaluate(
-            "workspace.clientList().filter(function (c) { return c.resourceClass == '" + resource_class
+            "workspace.clientList().filter(function (c) { return c.resourceName == '" + resource_name
             + "'; }).map(function (c) { return {caption: c.caption, x: c.frameGeometry.x, "
             "y: c.frameGeometry.y, width: c.frameGeometry.width, height: c.frameGeometry.height, "
+            "clientWidth: c.bufferGeometry.width, clientHeight: c.bufferGeometry.height, "
             "minimized: c.minimized, skipTaskbar: c.skipTaskbar, transient: c.transient, "
             "transientFor: c.transientFor ? c.transientFor.caption : '', active: c.active, "
-            "wayland: c.wayland, stacking: c.stackingOrder}; })")
+            "stacking: c.stackingOrder}; })")
         return {entry["caption"]: entry for entry in found}
 
     def set_minimized(self, caption, minimized):
