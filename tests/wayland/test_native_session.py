@@ -99,6 +99,9 @@ def check_kwin(desk, lap):
             f"frame {entry['width']}x{entry['height']} (kwin's title bar {entry['height'] - height} px)")
     assert not windows[MAIN]["transient"], f"the main window is a child: {windows[MAIN]}"
     sizes = {name: (windows[name]["width"], windows[name]["height"]) for name in DESIGNED_OUTER}
+    # Properties asks for the activation as it opens; granted after the
+    # minimise, it would bring Properties back on its own.
+    wait_for(lambda: desk.kwin.windows()[PROPERTIES]["active"], 15, what="Properties active once opened")
 
     for cycle in range(2):
         desk.kwin.set_minimized(MAIN, True)
@@ -184,7 +187,11 @@ def main():
         else:
             check_mutter(desk, program, lap)
         desk.input.tap("Alt", "F4")
-        status = program.wait(20)
+        try:
+            status = program.wait(20)
+        except subprocess.TimeoutExpired:
+            state = desk.kwin.windows() if desk.kwin is not None else "unknown"
+            raise AssertionError(f"Alt+F4 did not end the program; its windows: {state}") from None
         assert status == 0, f"exit status {status}; standard error: {desk.stderr_of(program)!r}"
         desk.assert_quiet(program)
         lap("Alt+F4 ended the program with status 0, nothing on standard error")
