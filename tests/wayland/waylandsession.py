@@ -278,6 +278,10 @@ def session(compositor):
         for name in ("QT_QPA_PLATFORM", "QT_LOGGING_RULES", "KWIN_WAYLAND_NO_PERMISSION_CHECKS"):
             session_env.pop(name, None)
         session_env["XDG_SESSION_TYPE"] = "wayland"
+        # Read by the sanitizer build's leak checker only.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-suppressions.txt")
+        session_env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}", "print_suppressions=0"]))
         # The harness's own X connection (python-xlib) reads the cookie's
         # file from this process's environment.
         if session_env.get("XAUTHORITY"):
