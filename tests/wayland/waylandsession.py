@@ -193,7 +193,7 @@ class KwinScripts:
     def set_minimized(self, caption, minimized):
         self.evaluate("workspace.clientList().filter(function (c) { return c.caption == " + json.dumps(caption)
                       + "; }).map(function (c) { c.minimized = " + ("true" if minimized else "false")
-                      + "; if (!c.minimized) workspace.activeClient = c; return c.minimized; })")
+                      + "; return c.minimized; })")
 
     def close(self):
         self._bus.close()
