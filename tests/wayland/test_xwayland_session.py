@@ -102,25 +102,28 @@ def top_level(desk, window):
 def click_on(desk, window, point):
     """A click at a point of a window once the pointer is over it there, as
     the X server sees it: a press the compositor sends before the X server
-    knows where the pointer went can reach no window. A move by a pixel
-    first: a window mapped again under a pointer that stands still is not
-    told where the pointer is."""
-    desk.input.move(point[0] + 1, point[1])
-    desk.input.move(*point)
+    knows where the pointer went can reach no window. Under load mutter now
+    and then tells Xwayland nothing of a move onto another window until a
+    later move, so the pointer twitches by a pixel and back, as a hand
+    would, until the X server has it there."""
     frame = top_level(desk, window)
 
     def there():
         pointer = desk.x().screen().root.query_pointer()
-        return getattr(pointer.child, "id", 0) == frame and (pointer.root_x, pointer.root_y) == tuple(point)
+        if getattr(pointer.child, "id", 0) == frame and (pointer.root_x, pointer.root_y) == tuple(point):
+            return True
+        desk.input.move(point[0] + 1, point[1])
+        desk.input.move(*point)
+        return False
 
     try:
         wait_for(there, 10)
     except AssertionError:
         pointer = desk.x().screen().root.query_pointer()
         over = getattr(pointer.child, "id", 0)
-        about = desk.run("xwininfo", "-children", "-id", str(over), check=False).stdout if over else ""
+        under = desk.run("xwininfo", "-children", "-id", str(over), check=False).stdout if over else ""
         raise AssertionError(f"the pointer not over window {window} (frame {frame}) at {point}: the X server has "
-                             f"it at {pointer.root_x},{pointer.root_y} over {over}: {about}; "
+                             f"it at {pointer.root_x},{pointer.root_y} over {over}: {under}; "
                              f"stacking {stacking(desk)}") from None
     desk.input.click(*point)
 
