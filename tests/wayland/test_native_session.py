@@ -103,24 +103,30 @@ def check_kwin(desk, lap):
     # minimise, it would bring Properties back on its own.
     wait_for(lambda: desk.kwin.windows()[PROPERTIES]["active"], 15, what="Properties active once opened")
 
+    def activate_main():
+        """A click on the main window, as on its title bar's minimise button."""
+        now = desk.kwin.windows()
+        desk.input.click(*free_point(now[MAIN], [now[PROPERTIES], now[ABOUT]]))
+        wait_for(lambda: desk.kwin.windows()[MAIN]["active"], 15, what="the main window active after a click")
+
     for cycle in range(2):
-        desk.kwin.set_minimized(MAIN, True)
-        wait_for(lambda: all(w["minimized"] for w in desk.kwin.windows().values()), 15,
-                 what=f"the secondaries minimised with the main window, last {desk.kwin.windows()}")
-        desk.kwin.set_minimized(MAIN, False)
+        activate_main()
+        # What kwin does with the minimise itself, before anything else runs.
+        states = desk.kwin.set_minimized(MAIN, True)
+        assert all(states.get(n) for n in (MAIN, PROPERTIES, ABOUT)), f"minimised: {states}"
+        states = desk.kwin.set_minimized(MAIN, False)
+        assert not any(states.get(n, True) for n in (MAIN, PROPERTIES, ABOUT)), f"restored: {states}"
 
         def back():
             now = desk.kwin.windows()
-            return all(name in now and not now[name]["minimized"] and (now[name]["width"], now[name]["height"])
-                       == sizes[name] for name in DESIGNED_OUTER) and not now[MAIN]["minimized"]
+            return all(name in now and (now[name]["width"], now[name]["height"]) == sizes[name]
+                       for name in DESIGNED_OUTER)
 
-        wait_for(back, 15, what=f"the secondaries back with the main window, last {desk.kwin.windows()}")
+        wait_for(back, 15, what=f"the secondaries back in their sizes, last {desk.kwin.windows()}")
     lap("minimised by kwin with the main window and back with it twice, in their sizes")
 
     # Alt+F4 to the main window, once it is active.
-    windows = desk.kwin.windows()
-    desk.input.click(*free_point(windows[MAIN], [windows[PROPERTIES], windows[ABOUT]]))
-    wait_for(lambda: desk.kwin.windows()[MAIN]["active"], 15, what="the main window active after a click")
+    activate_main()
 
 
 def start_accessibility_bus(desk):

@@ -190,10 +190,16 @@ class KwinScripts:
             "stacking: c.stackingOrder}; })")
         return {entry["caption"]: entry for entry in found}
 
-    def set_minimized(self, caption, minimized):
-        self.evaluate("workspace.clientList().filter(function (c) { return c.caption == " + json.dumps(caption)
-                      + "; }).map(function (c) { c.minimized = " + ("true" if minimized else "false")
-                      + "; return c.minimized; })")
+    def set_minimized(self, caption, minimized, resource_name="multiplication-drill"):
+        """Minimises or restores a window as kwin's own minimise does, and
+        returns what kwin has then made of each of the program's windows
+        (caption: minimised), read in the same run of kwin's event loop."""
+        return self.evaluate(
+            "(function () { var ours = workspace.clientList().filter(function (c) { return c.resourceName == '"
+            + resource_name + "' && c.caption != ''; }); ours.forEach(function (c) { if (c.caption == "
+            + json.dumps(caption) + ") c.minimized = " + ("true" if minimized else "false")
+            + "; }); var states = {}; ours.forEach(function (c) { states[c.caption] = c.minimized; }); "
+            "return states; })()")
 
     def close(self):
         self._bus.close()
