@@ -7,7 +7,10 @@
 #             theme plugin (what a GNOME-like session loads), the desktops' usual
 #             window frame themes (a desktop machine has them, and the window
 #             managers pick them up), the GTK desktops'
-#             settings daemons, benchmarks, fuzzing and packaging tools (the
+#             settings daemons, the Wayland sessions' compositors (mutter and
+#             kwin_wayland) with what drives them (python3-dbus for mutter's
+#             remote desktop, the fake-input protocol and libwayland for kwin's
+#             input client), benchmarks, fuzzing and packaging tools (the
 #             Debian package's build, its package tests and the comparison
 #             of two builds)
 #   artwork - what the scripts that draw the icon and the About picture need
@@ -27,7 +30,8 @@ marco mate-settings-daemon-common weston xwayland qt6-wayland qt6-gtk-platformth
 orca python3-speechd python3-gi gir1.2-gtk-3.0 gir1.2-wnck-3.0 speech-dispatcher \
 speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libasound2 libasound2-data \
 mate-themes breeze kde-style-breeze gnome-themes-extra adwaita-icon-theme \
-xfce4-settings mate-settings-daemon gnome-settings-daemon"
+xfce4-settings mate-settings-daemon gnome-settings-daemon \
+kwin-wayland plasma-wayland-protocols libwayland-dev libwayland-bin python3-dbus"
 artwork_pkgs="librsvg2-bin imagemagick file"
 
 case "$profile" in

@@ -3,6 +3,7 @@
 #include "eventguard.h"
 #include "platformchoice.h"
 #include "tstyle.h"
+#include "waylandexit.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -128,6 +129,7 @@ void TApplication::Run()
     exec();
     if (m_mainForm)
         m_mainForm->hide();
+    EndNowOnWayland(0);
 }
 
 void TApplication::Terminate()

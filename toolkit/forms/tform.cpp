@@ -15,6 +15,7 @@
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "townedwindowsfollower.h"
+#include "twaylandoutersize.h"
 #include "twindowplacement.h"
 #include "x11desktop.h"
 
@@ -84,6 +85,7 @@ void TForm::Build()
     new TWindowPlacement(
         this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
     new TFramePlaceKeeper(this);
+    TWaylandOuterSize::Keep(this, QSize(m_outerWidth, m_outerHeight));
     if (m_borderStyle == QLatin1String("bsSingle"))
         new TFixedSizeKeeper(this, size());
     // A window of its own (the main window) takes its owned windows along
