@@ -14,41 +14,22 @@ Runs from the source tree (the harness is tests/x11/xharness.py) against
 
 import os
 import re
-import signal
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "x11"))
+from atspibus import accessibility_bus, walk, window_named  # noqa: E402
 from xharness import desktop, wait_for  # noqa: E402
 
 PROGRAM = os.environ.get("DRILL_PROGRAM", "/usr/bin/multiplication-drill")
 CAPTION = "Тренажер таблицы умножния"
 PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Qt's own English texts of a line edit's context menu, and the Russian ones
 # that Qt's translation gives them.
 ENGLISH_MENU = {"Copy", "Paste", "Select All"}
 RUSSIAN_MENU = {"Копировать", "Вставить", "Выделить всё"}
 
 
-def walk(accessible):
-    yield accessible
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
-
-
-def the_application(pyatspi, pid):
-    registry = pyatspi.Registry.getDesktop(0)
-    for index in range(registry.childCount):
-        app = registry.getChildAtIndex(index)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def answer(desk, pyatspi, app, window, frame):
+def answer(desk, pyatspi, window, frame):
     labels = [a for a in walk(frame) if a.getRole() == pyatspi.ROLE_LABEL]
     problem = next((a for a in labels if PROBLEM.match(a.name)), None)
     assert problem is not None, f"no problem shown; labels: {[a.name for a in labels]}"
@@ -70,7 +51,7 @@ def answer(desk, pyatspi, app, window, frame):
     print(f"counted: {total.name!r}, {correct.name!r}")
 
 
-def russian(desk, pyatspi, app, window, frame):
+def russian(desk, pyatspi, window, frame):
     from gi.repository import GLib
 
     box = next((a for a in walk(frame) if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)), None)
@@ -106,32 +87,16 @@ def russian(desk, pyatspi, app, window, frame):
 
 def main():
     check = {"answer": answer, "russian": russian}[sys.argv[1]]
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        raise RuntimeError(f"{BUS_LAUNCHER} is missing (at-spi2-core)")
-    with desktop() as desk:
-        os.environ["DISPLAY"] = desk.display
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desk.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            import pyatspi
+    with desktop() as desk, accessibility_bus(desk):
+        import pyatspi
 
-            # Qt's bridge would otherwise wait for a screen reader to switch it on.
-            desk.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-            program = desk.start_program(PROGRAM)
-            window = desk.find_window(CAPTION)
-            app = wait_for(lambda: the_application(pyatspi, program.pid), 15, what="the program on the accessibility bus")
-            frame = wait_for(lambda: next((f for f in app if f is not None and f.name == CAPTION), None), 10,
-                             what=f"a window named {CAPTION!r}")
-            check(desk, pyatspi, app, window, frame)
-            desk.end_program(program, window)
-            desk.assert_quiet(program)
-        finally:
-            try:
-                os.killpg(launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+        program = desk.start_program(PROGRAM)
+        window = desk.find_window(CAPTION)
+        frame = wait_for(lambda: window_named(program.pid, CAPTION), 15,
+                         what=f"the program's window {CAPTION!r} on the accessibility bus")
+        check(desk, pyatspi, window, frame)
+        desk.end_program(program, window)
+        desk.assert_quiet(program)
     print(f"ok: {sys.argv[1]}")
 
 

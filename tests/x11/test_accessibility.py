@@ -14,16 +14,14 @@ Usage: test_accessibility.py PROGRAM [gnome]
 
 import os
 import re
-import signal
-import subprocess
 import sys
 
+from atspibus import accessibility_bus, applications, walk, window_named
 from xharness import desktop, join_gnome_session, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
 GNOME = sys.argv[2:] == ["gnome"]
 CAPTION = "Тренажер таблицы умножния"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
 
 failures = []
@@ -40,74 +38,29 @@ def describe(accessible):
     return f"[{accessible.getRoleName()}] name={accessible.name!r} description={accessible.description!r}"
 
 
-def walk(accessible):
-    yield accessible
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
-
-
 def main():
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        raise RuntimeError(f"{BUS_LAUNCHER} is missing; run scripts/install-deps.sh test")
-
     with desktop() as desk:
         if GNOME:
             join_gnome_session(desk)
-        # pyatspi finds the accessibility bus through the session bus, and
-        # the launcher also announces it on the X root window: the program,
-        # the launcher and pyatspi share the desktop's private session bus.
-        bus = desk.env.get("DBUS_SESSION_BUS_ADDRESS", "")
-        if not bus.startswith("unix:"):
-            raise RuntimeError("the desktop brought no session bus; run scripts/install-deps.sh test")
-        os.environ["DISPLAY"] = desk.display
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
+        with accessibility_bus(desk):
             return read_the_window(desk)
-        finally:
-            # The launcher's bus daemon and the registry share its process group.
-            try:
-                os.killpg(launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
 
 
 def read_the_window(desk):
     import pyatspi  # needs Debian's python3-pyatspi, hence /usr/bin/python3
 
-    # Qt's bridge would otherwise wait for a screen reader to switch the bus on.
-    desk.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     program = desk.start(PROGRAM)
     desk.find_window(CAPTION)
 
-    def entries():
-        """The program's applications on the bus: Qt's, and on a GTK desktop
-        also GTK's, which holds no window."""
-        registry_desktop = pyatspi.Registry.getDesktop(0)
-        found = []
-        for index in range(registry_desktop.childCount):
-            app = registry_desktop.getChildAtIndex(index)
-            if app is not None and app.get_process_id() == program.pid:
-                found.append(app)
-        return found
-
-    def frame_named(app):
-        return next((f for f in app if f is not None and f.getRole() == pyatspi.ROLE_FRAME and f.name == CAPTION),
-                    None)
-
-    def main_frame():
-        return next((frame for app in entries() if (frame := frame_named(app)) is not None), None)
-
+    # On a GTK desktop the program has a second, empty entry: GTK's.
     try:
-        frame = wait_for(main_frame, 15, what=f"an application of the program holding a frame named {CAPTION!r}")
+        frame = wait_for(lambda: window_named(program.pid, CAPTION), 15,
+                         what=f"an application of the program holding a window named {CAPTION!r}")
     except AssertionError as failure:
-        raise AssertionError(f"{failure}; entries: {[(app.name, app.childCount) for app in entries()]}") from None
+        raise AssertionError(f"{failure}; entries: {[(app.name, app.childCount) for app in applications(program.pid)]}") from None
+    check(frame.getRole() == pyatspi.ROLE_FRAME, f"the main window is no frame: {describe(frame)}")
     print("the program's entries on the accessibility bus (name, toolkit, children):",
-          [(app.name, app.get_toolkit_name(), app.childCount) for app in entries()])
+          [(app.name, app.get_toolkit_name(), app.childCount) for app in applications(program.pid)])
 
     tree = list(walk(frame))
     print("the main window's accessible tree:")

@@ -10,17 +10,16 @@ Usage: test_paste_line_break.py PROGRAM
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 from answerbox import CAPTION, on_screen
+from atspibus import accessibility_bus, walk, window_named
 from xharness import Failures, desktop, wait_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PROBLEM = re.compile(r"^(\d+)([*/])(\d+)=\?$")
 ANSWER_BOX = (112, 176, 177, 21)
 
@@ -36,14 +35,6 @@ WAYS = ("ctrl+v", "context menu", "middle button")
 
 failures = Failures()
 check = failures.check
-
-
-def walk(accessible):
-    yield accessible
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
 
 
 def shown_windows(desk):
@@ -63,46 +54,19 @@ def own_selection(desk, selection, data):
 
 
 def main():
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        raise RuntimeError(f"{BUS_LAUNCHER} is missing; run scripts/install-deps.sh test")
-    with desktop() as desk:
-        bus = desk.env.get("DBUS_SESSION_BUS_ADDRESS", "")
-        if not bus.startswith("unix:"):
-            raise RuntimeError("the desktop brought no session bus; run scripts/install-deps.sh test")
-        os.environ["DISPLAY"] = desk.display
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        launcher = desk.start(BUS_LAUNCHER, "--launch-immediately", start_new_session=True,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            paste_every_way(desk)
-        finally:
-            try:
-                os.killpg(launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+    with desktop() as desk, accessibility_bus(desk):
+        paste_every_way(desk)
     failures.exit_if_any()
 
 
 def paste_every_way(desk):
     import pyatspi  # Debian's python3-pyatspi, hence /usr/bin/python3
 
-    desk.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     program = desk.start(PROGRAM)
     window = desk.find_window(CAPTION, 20)
     desk.activate(window, "the main window")
-
-    def application():
-        registry = pyatspi.Registry.getDesktop(0)
-        for index in range(registry.childCount):
-            app = registry.getChildAtIndex(index)
-            if app is not None and app.get_process_id() == program.pid:
-                return app
-        return None
-
-    app = wait_for(application, 15, what="the program on the accessibility bus")
-    frame = wait_for(lambda: next((f for f in app if f is not None and f.name == CAPTION), None), 10,
-                     what=f"the frame {CAPTION!r}")
+    frame = wait_for(lambda: window_named(program.pid, CAPTION), 15,
+                     what=f"the program's window {CAPTION!r} on the accessibility bus")
     labels = [a for a in walk(frame) if a.getRole() == pyatspi.ROLE_LABEL]
     problem = next(a for a in labels if PROBLEM.match(a.name))
     total = next(a for a in labels if a.name.startswith("Всего ответов"))
