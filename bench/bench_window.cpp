@@ -68,7 +68,7 @@ void BM_AboutFirstOpening(benchmark::State &state)
         FreshMainWindow();
         Form1->Edit1->setText(HiddenCode);
         state.ResumeTiming();
-        Form1->Button2->Click();
+        Form1->Button2->click();
         benchmark::DoNotOptimize(Form4->grab());
     }
     state.SetLabel("decoded " + std::to_string(Form4->Image1->DecodeCount()) + " time(s)");
@@ -80,11 +80,11 @@ void BM_AboutLaterOpening(benchmark::State &state)
 {
     FreshMainWindow();
     Form1->Edit1->setText(HiddenCode);
-    Form1->Button2->Click();
+    Form1->Button2->click();
     benchmark::DoNotOptimize(Form4->grab());
     for (auto _ : state) {
         Form4->close();
-        Form1->Button2->Click();
+        Form1->Button2->click();
         benchmark::DoNotOptimize(Form4->grab());
     }
     state.SetLabel("decoded " + std::to_string(Form4->Image1->DecodeCount()) + " time(s)");

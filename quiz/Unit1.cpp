@@ -115,5 +115,5 @@ void TForm1::N4Click(QObject * /*sender*/)
 void TForm1::Edit1KeyPress(QObject * /*sender*/, QChar &key)
 {
     if (key == QChar(u'\r'))
-        Button1->Click();
+        Button1->click();
 }

@@ -42,6 +42,8 @@ $2"; shift ;;
 done
 tools="${STARTUP_TOOLS:-$(cd .. && pwd)/shared/tools}"
 out="${STARTUP_OUT:-build/startup}"
+# The probe is given each command by its whole path.
+case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
 [ -x "$tools/startup-probe" ] || { echo "start-up probe not found in $tools" >&2; exit 2; }
 
 if [ -n "$build" ]; then
@@ -83,7 +85,7 @@ conditions="$conditions, load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 # run them in the opposite order, so that no command always follows the same
 # one (the X server and the window manager may still be busy with the
 # previous window).
-set -- "qt=$envs $(pwd)/$out/baseline-qt" "drill=$envs $(pwd)/build/quiz/multiplication-drill"
+set -- "qt=$envs $out/baseline-qt" "drill=$envs $(pwd)/build/quiz/multiplication-drill"
 if [ -n "$also" ]; then
     old_ifs=$IFS
     IFS='

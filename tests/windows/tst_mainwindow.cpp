@@ -117,6 +117,16 @@ private slots:
         QVERIFY(QFontInfo(w->font()).family() != QStringLiteral("DejaVu Sans"));
     }
 
+    void menuBarHasTheDesktopFont()
+    {
+        // In every attribute, the style hint too: none comes from the form.
+        QMenuBar *bar = Form1->menuBar();
+        const QFont desktop = QApplication::font(bar);
+        QCOMPARE(bar->font(), desktop);
+        QCOMPARE(bar->font().styleHint(), desktop.styleHint());
+        QCOMPARE(bar->font().families(), desktop.families());
+    }
+
     void widestProblemClearsTheModeButtons()
     {
         // Through Qt's own setText, as any caller may set it.

@@ -111,7 +111,7 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
     // Closing the main window ends the program; any other window only hides.
     if (event->type() == QEvent::Close && watched == m_mainForm)
-        Terminate();
+        quit();
     return QApplication::eventFilter(watched, event);
 }
 
@@ -120,35 +120,25 @@ void TApplication::Initialize()
 
 void TApplication::Run()
 {
-    if (m_mainForm != nullptr) {
-        m_mainForm->show();
-        m_mainForm->activateWindow();
-    }
     if (m_mainForm == nullptr)
         return;
+    m_mainForm->show();
+    m_mainForm->activateWindow();
     exec();
     if (m_mainForm)
         m_mainForm->hide();
     EndNowOnWayland(0);
 }
 
-void TApplication::Terminate()
-{
-    quit();
-}
-
-void TApplication::ShowException(const QString &message)
-{
-    QMessageBox::critical(activeWindow(), applicationName(), message);
-}
-
 void TApplication::ShowException(std::exception_ptr error)
 {
+    QString message;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &known) {
-        ShowException(QString::fromUtf8(known.what()));
+        message = QString::fromUtf8(known.what());
     } catch (...) {
-        ShowException(QStringLiteral("Неизвестная ошибка"));
+        message = QStringLiteral("Неизвестная ошибка");
     }
+    QMessageBox::critical(activeWindow(), applicationName(), message);
 }

@@ -32,14 +32,11 @@ public:
 
     // Runs the event loop until the main window is closed.
     void Run();
-    // Asks the event loop to stop.
-    void Terminate();
 
     // The main window: shown by Run, and closing it ends the program.
     QWidget *MainForm() const;
 
     // Shows an error that escaped an event handler; the loop then goes on.
-    void ShowException(const QString &message);
     void ShowException(std::exception_ptr error);
 
 private:

@@ -17,11 +17,6 @@ TButton::TButton(QWidget *parent)
             [this] { RunEventHandler([this] { emit OnClick(this); }); });
 }
 
-void TButton::Click()
-{
-    click();
-}
-
 void TButton::keyPressEvent(QKeyEvent *event)
 {
     // Outside a dialog Qt ignores Enter on a focused button; press it here.

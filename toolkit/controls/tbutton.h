@@ -3,16 +3,15 @@
 #include <QPushButton>
 
 // A push button pressed by a click, or by Enter or Space while it has the
-// focus; it never takes the default-button look.
+// focus, even outside a dialog where Qt ignores Enter; it never takes the
+// default-button look, and an error escaping its handler is shown, not
+// unwound through Qt.
 class TButton : public QPushButton
 {
     Q_OBJECT
 
 public:
     explicit TButton(QWidget *parent = nullptr);
-
-    // Presses the button from code, exactly as a mouse click does.
-    void Click();
 
 signals:
     void OnClick(QObject *sender);

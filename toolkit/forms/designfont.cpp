@@ -9,14 +9,17 @@
 
 namespace {
 
-// QFontDatabase::hasFamily lists every installed family on each call; the
-// answer cannot change while the program runs.
+// Installed under this very name. QFontDatabase::hasFamily would first ask
+// fontconfig for an alias, a substitution through its whole configuration,
+// and it lists every installed family on each call; the answer cannot
+// change while the program runs.
 bool IsInstalled(const QString &family)
 {
     static QHash<QString, bool> known;
     auto found = known.constFind(family);
     if (found == known.cend())
-        found = known.insert(family, QFontDatabase::hasFamily(family));
+        found
+            = known.insert(family, QFontDatabase::families().contains(family, Qt::CaseInsensitive));
     return found.value();
 }
 

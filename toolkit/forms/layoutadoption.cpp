@@ -16,9 +16,14 @@ void AdoptDesignFonts(QMainWindow *form)
         if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow())
             control->setFont(DesignFont(control->font()));
     }
-    // The menu bar is Qt's own text, in the desktop's font as its menus are.
-    if (QWidget *menu = form->menuWidget())
-        menu->setFont(QApplication::font(menu));
+    // The menu bar is Qt's own text, in the desktop's font as its menus are,
+    // every attribute of it: one taken from the form's font (its style hint)
+    // would cost a font engine and a fallback search of its own.
+    if (QWidget *menu = form->menuWidget()) {
+        QFont desktop = QApplication::font(menu);
+        desktop.setResolveMask(QFont::AllPropertiesResolved);
+        menu->setFont(desktop);
+    }
 }
 
 void ScaleFonts(QMainWindow *form, qreal factor)

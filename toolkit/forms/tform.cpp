@@ -71,6 +71,7 @@ void TForm::Build()
     m_buildingLayout = true;
     BuildLayout();
     m_buildingLayout = false;
+    m_design = ReadDesignedWindow(this);
     // The layout's setters run inside Qt's property system, which no error
     // may unwind through: a picture that failed is reported from here.
     for (const TImage *picture : findChildren<TImage *>()) {
@@ -82,11 +83,10 @@ void TForm::Build()
     AdoptLayout();
     m_built = true;
     // The window rules, once the layout's own size and place are taken.
-    new TWindowPlacement(
-        this, {QPoint(m_left, m_top), QSize(m_outerWidth, m_outerHeight), m_keepDesignedPlace});
+    new TWindowPlacement(this, m_design);
     new TFramePlaceKeeper(this);
-    TWaylandOuterSize::Keep(this, QSize(m_outerWidth, m_outerHeight));
-    if (m_borderStyle == QLatin1String("bsSingle"))
+    TWaylandOuterSize::Keep(this, m_design.outerSize);
+    if (m_design.fixedBorder)
         new TFixedSizeKeeper(this, size());
     // A window of its own (the main window) takes its owned windows along
     // when it is minimised.
@@ -115,7 +115,7 @@ void TForm::AdoptLayout()
     ConnectMenuItems(this);
     OpenMenuBarByF10(this);
     AdoptAnchors();
-    if (m_autoScroll)
+    if (m_design.autoScroll)
         m_scrollArea = AdoptScrolling(this);
     AdoptGeometry();
 }
@@ -128,19 +128,15 @@ void TForm::AdoptDensity()
     // A window without scroll bars is kept within the screen's available
     // area where it would grow past it, with Qt's scaling too.
     TScreenScale rescale{1.0, LayoutScale(font(), this)};
-    if (!m_autoScroll)
-        rescale
-            = ScaleForScreen(font(), this, QSize(m_clientWidth, m_clientHeight), RoomOnScreen());
+    if (!m_design.autoScroll)
+        rescale = ScaleForScreen(font(), this, m_design.clientSize, RoomOnScreen());
     if (!qFuzzyCompare(rescale.fontFactor, 1.0))
         ScaleFonts(this, rescale.fontFactor);
     const qreal scale = rescale.layoutScale;
     if (qFuzzyCompare(scale, 1.0))
         return;
-    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
-    m_clientWidth = scaled(m_clientWidth);
-    m_clientHeight = scaled(m_clientHeight);
-    m_outerWidth = scaled(m_outerWidth);
-    m_outerHeight = scaled(m_outerHeight);
+    m_design.clientSize *= scale;
+    m_design.outerSize *= scale;
     if (QWidget *client = centralWidget())
         ScaleControls(client, scale);
 }
@@ -159,16 +155,18 @@ void TForm::AdoptAnchors()
 {
     QWidget *client = centralWidget();
     if (client != nullptr)
-        new TBottomAnchors(client, m_clientHeight > 0 ? m_clientHeight : client->height());
+        new TBottomAnchors(client,
+                           m_design.clientSize.height() > 0 ? m_design.clientSize.height()
+                                                            : client->height());
 }
 
 void TForm::AdoptGeometry()
 {
-    if (m_clientWidth > 0 && m_clientHeight > 0) {
+    if (!m_design.clientSize.isEmpty()) {
         const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
-        resize(m_clientWidth, m_clientHeight + menuHeight);
+        resize(m_design.clientSize + QSize(0, menuHeight));
     }
-    if (m_borderStyle == QLatin1String("bsSingle")) {
+    if (m_design.fixedBorder) {
         // A lower limit only: every window manager tried offers maximising
         // only to a window it may resize.
         setMinimumSize(size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designedwindow.h"
 #include "eventguard.h"
 #include "tcolor.h"
 
@@ -11,14 +12,12 @@ class QScrollArea;
 class TAnnouncer;
 struct TScreenRoom;
 
-// A top-level window built from its layout. The layout may set, as dynamic
-// properties: Left/Top (outer top-left corner on the screen), ClientWidth/
-// ClientHeight (size without frame and menu bar) or Width/Height (outer size),
-// BorderStyle ("bsSingle" or "bsSizeable"), AutoScroll, KeepDesignedPlace
-// (open at Left/Top even where the window reaches past the screen's edge;
-// otherwise it is moved just enough to lie on the screen, and a larger
-// outer size is cut to the screen's available area), and on each
-// control TabStop and Anchors ("akLeft,akBottom"). The tab order is the
+// A top-level window built from its layout. The layout sets the window's
+// place, size and border as dynamic properties (read once, see
+// designedwindow.h): a window not told to keep its designed place is moved
+// just enough to lie on the screen, and a larger outer size is cut to the
+// screen's available area. On each control it may set TabStop and Anchors
+// ("akLeft,akBottom"). The tab order is the
 // layout's own. Building installs the window rules (window/) as event
 // filters: the placement and outer size, the place kept across a window
 // manager's restart, the fixed border's keeper, and on a window of its own
@@ -28,15 +27,6 @@ struct TScreenRoom;
 class TForm : public QMainWindow
 {
     Q_OBJECT
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
-    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE SetBorderStyle)
-    Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
-    Q_PROPERTY(bool KeepDesignedPlace READ KeepDesignedPlace WRITE SetKeepDesignedPlace)
 
 public:
     // With a null owner, a window of its own. Otherwise the window is owned by
@@ -54,25 +44,6 @@ public:
     // The program's own hiding, the same as Qt's hide(): the window stays
     // built, and shows again where it stood.
     void Hide();
-
-    int Left() const { return m_left; }
-    void SetLeft(int left) { m_left = left; }
-    int Top() const { return m_top; }
-    void SetTop(int top) { m_top = top; }
-    int ClientWidth() const { return m_clientWidth; }
-    void SetClientWidth(int width) { m_clientWidth = width; }
-    int ClientHeight() const { return m_clientHeight; }
-    void SetClientHeight(int height) { m_clientHeight = height; }
-    int Width() const { return m_outerWidth; }
-    void SetWidth(int width) { m_outerWidth = width; }
-    int Height() const { return m_outerHeight; }
-    void SetHeight(int height) { m_outerHeight = height; }
-    QString BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(const QString &style) { m_borderStyle = style; }
-    bool AutoScroll() const { return m_autoScroll; }
-    void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
-    bool KeepDesignedPlace() const { return m_keepDesignedPlace; }
-    void SetKeepDesignedPlace(bool keep) { m_keepDesignedPlace = keep; }
 
     // The surface the controls lie on (inside the scroll area, if any).
     QWidget *ClientArea() const;
@@ -125,15 +96,7 @@ private:
     void AdoptGeometry();
 
     TColor m_color = clBtnFace;
-    int m_left = -1;
-    int m_top = -1;
-    int m_clientWidth = 0;
-    int m_clientHeight = 0;
-    int m_outerWidth = 0;
-    int m_outerHeight = 0;
-    QString m_borderStyle = QStringLiteral("bsSizeable");
-    bool m_autoScroll = false;
-    bool m_keepDesignedPlace = false;
+    TDesignedWindow m_design;
     bool m_buildingLayout = false;
     bool m_built = false;
 

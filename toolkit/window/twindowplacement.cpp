@@ -17,7 +17,7 @@ constexpr int FrameWaitMs = 500;
 
 } // namespace
 
-TWindowPlacement::TWindowPlacement(QWidget *window, const TDesign &design)
+TWindowPlacement::TWindowPlacement(QWidget *window, const TDesignedWindow &design)
     : QObject(window)
     , m_window(window)
     , m_design(design)

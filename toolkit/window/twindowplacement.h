@@ -1,8 +1,8 @@
 #pragma once
 
+#include "designedwindow.h"
+
 #include <QObject>
-#include <QPoint>
-#include <QSize>
 
 class QTimer;
 class QWidget;
@@ -22,13 +22,7 @@ class TWindowPlacement : public QObject
     Q_OBJECT
 
 public:
-    struct TDesign {
-        QPoint place{-1, -1};
-        QSize outerSize;
-        bool keepDesignedPlace = false;
-    };
-
-    TWindowPlacement(QWidget *window, const TDesign &design);
+    TWindowPlacement(QWidget *window, const TDesignedWindow &design);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,7 +38,7 @@ private:
     QPoint FromScreenPixels(QPoint position) const;
 
     QWidget *m_window;
-    TDesign m_design;
+    TDesignedWindow m_design;
     bool m_outerSizePending = false;
     bool m_placed = false;
     QTimer *m_outerSizeFallback = nullptr;

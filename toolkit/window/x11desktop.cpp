@@ -1,20 +1,20 @@
 #include "x11desktop.h"
 
 #include "x11server.h"
+#include "xcbreply.h"
 
 #include <QScreen>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace X11Desktop {
 
 using X11Server::Connection;
+using X11Server::Owned;
+using X11Server::PropertyValues;
 using X11Server::RootWindow;
 
 bool WindowManagerRunning()
@@ -23,13 +23,7 @@ bool WindowManagerRunning()
     if (connection == nullptr)
         return true;
     const xcb_atom_t check = X11Server::AtomNamed("_NET_SUPPORTING_WM_CHECK");
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, RootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool running = reply != nullptr && xcb_get_property_value_length(reply) > 0;
-    std::free(reply);
-    return running;
+    return !PropertyValues(connection, RootWindow(connection), check, XCB_ATOM_WINDOW, 1).empty();
 }
 
 void SkipTaskbar(QWindow *window)
@@ -42,17 +36,8 @@ void SkipTaskbar(QWindow *window)
     const xcb_atom_t skip = X11Server::AtomNamed("_NET_WM_STATE_SKIP_TASKBAR");
     // Appended to whatever state the window already asks for; Qt keeps
     // the atoms it does not manage itself when it maps the window.
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
-    bool present = false;
-    if (reply != nullptr) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i)
-            present = present || atoms[i] == skip;
-    }
-    std::free(reply);
-    if (!present)
+    const auto atoms = PropertyValues(connection, id, state, XCB_ATOM_ATOM, 32);
+    if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
                             &skip);
     xcb_flush(connection);
@@ -67,18 +52,20 @@ bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
 {
     constexpr uint32_t GravityFlag = 1U << 9;
     constexpr uint32_t StaticGravity = 10;
-    bool staticGravity = false;
-    xcb_get_property_reply_t *hints
-        = xcb_get_property_reply(connection,
-                                 xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
-                                                  XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-                                 nullptr);
-    if (hints != nullptr && xcb_get_property_value_length(hints) >= 18 * 4) {
-        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(hints));
-        staticGravity = (values[0] & GravityFlag) != 0 && values[17] == StaticGravity;
-    }
-    std::free(hints);
-    return staticGravity;
+    const auto hints
+        = PropertyValues(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+    return hints.size() >= 18 && (hints[0] & GravityFlag) != 0 && hints[17] == StaticGravity;
+}
+
+// A window's frame extents as the window manager set them; none until it has.
+std::optional<QMargins> ExtentsOf(xcb_connection_t *connection, xcb_window_t id)
+{
+    const auto values = PropertyValues(connection, id, X11Server::AtomNamed("_NET_FRAME_EXTENTS"),
+                                       XCB_ATOM_CARDINAL, 4);
+    if (values.size() < 4)
+        return std::nullopt;
+    // left, right, top, bottom
+    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
 }
 
 void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
@@ -109,19 +96,7 @@ QMargins FrameExtents(QWindow *window)
     xcb_connection_t *connection = Connection();
     if (connection == nullptr || window == nullptr || window->handle() == nullptr)
         return {};
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t extentsAtom = X11Server::AtomNamed("_NET_FRAME_EXTENTS");
-    xcb_get_property_reply_t *extents = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    QMargins frame;
-    if (extents != nullptr && xcb_get_property_value_length(extents) >= 16) {
-        // left, right, top, bottom
-        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
-        frame = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-    }
-    std::free(extents);
-    return frame;
+    return ExtentsOf(connection, static_cast<xcb_window_t>(window->winId())).value_or(QMargins());
 }
 
 std::optional<QPoint> FramePlace(QWindow *window)
@@ -134,17 +109,14 @@ std::optional<QPoint> FramePlace(QWindow *window)
     const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
     const xcb_translate_coordinates_cookie_t whereCookie
         = xcb_translate_coordinates(connection, id, root, 0, 0);
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, treeCookie, nullptr);
-    xcb_translate_coordinates_reply_t *where
-        = xcb_translate_coordinates_reply(connection, whereCookie, nullptr);
+    const auto tree = Owned(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    const auto where = Owned(xcb_translate_coordinates_reply(connection, whereCookie, nullptr));
     std::optional<QPoint> place;
     if (tree != nullptr && where != nullptr && tree->parent != root) {
         const QMargins frame = FrameExtents(window);
         if (!frame.isNull())
             place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
     }
-    std::free(tree);
-    std::free(where);
     return place;
 }
 
@@ -182,17 +154,10 @@ QRect AvailableArea(const QScreen *screen)
     }
     // As Qt reads the work area: the first desktop's, which the window
     // manager gives for every desktop alike.
-    const xcb_atom_t workAreaAtom = X11Server::AtomNamed("_NET_WORKAREA");
-    xcb_get_property_reply_t *workArea = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root->root, workAreaAtom, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    if (workArea != nullptr && workArea->format == 32
-        && xcb_get_property_value_length(workArea) >= 16) {
-        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(workArea));
-        area &= QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
-    }
-    std::free(workArea);
+    const auto workArea = PropertyValues(
+        connection, root->root, X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4);
+    if (workArea.size() >= 4)
+        area &= QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
     return area;
 }
 
@@ -203,19 +168,9 @@ QMargins EstimatedFrameExtents()
         return {};
     const xcb_window_t root = RootWindow(connection);
     const xcb_atom_t request = X11Server::AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
-    bool offered = false;
-    xcb_get_property_reply_t *supported = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, X11Server::AtomNamed("_NET_SUPPORTED"), XCB_ATOM_ATOM,
-                         0, 1024),
-        nullptr);
-    if (supported != nullptr) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported));
-        const int count = xcb_get_property_value_length(supported) / int(sizeof(xcb_atom_t));
-        offered = std::find(atoms, atoms + count, request) != atoms + count;
-    }
-    std::free(supported);
-    if (!offered)
+    const auto supported = PropertyValues(connection, root, X11Server::AtomNamed("_NET_SUPPORTED"),
+                                          XCB_ATOM_ATOM, 1024);
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
         return {};
 
     // A window of the program's own, never mapped, that the window manager
@@ -236,26 +191,15 @@ QMargins EstimatedFrameExtents()
     // The answer comes once the window manager has read the request: a
     // round trip through it, far shorter than this limit unless it hangs.
     constexpr auto AnswerLimit = std::chrono::seconds(2);
-    const xcb_atom_t extentsAtom = X11Server::AtomNamed("_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
-    QMargins frame;
-    for (bool answered = false; !answered && std::chrono::steady_clock::now() < deadline;) {
-        xcb_get_property_reply_t *extents = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, probe, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        answered = extents != nullptr && xcb_get_property_value_length(extents) >= 16;
-        if (answered) {
-            // left, right, top, bottom
-            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(extents));
-            frame = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-        }
-        std::free(extents);
-        if (!answered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::optional<QMargins> frame = ExtentsOf(connection, probe);
+    while (!frame && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame = ExtentsOf(connection, probe);
     }
     xcb_destroy_window(connection, probe);
     xcb_flush(connection);
-    return frame;
+    return frame.value_or(QMargins());
 }
 
 void RequestServerSize(QWindow *window, QSize size)
@@ -279,10 +223,10 @@ void CorrectReportedPosition(QWindow *window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = RootWindow(connection);
-    xcb_translate_coordinates_reply_t *where = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
-    xcb_get_geometry_reply_t *size
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    const auto where = Owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
+    const auto size
+        = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (where != nullptr && size != nullptr) {
         const qreal ratio = window->devicePixelRatio();
         const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
@@ -303,8 +247,6 @@ void CorrectReportedPosition(QWindow *window)
             xcb_flush(connection);
         }
     }
-    std::free(where);
-    std::free(size);
 }
 
 } // namespace X11Desktop

@@ -45,7 +45,7 @@ private slots:
                 Application,
                 [&] {
                     ranOn = true;
-                    Application->Terminate();
+                    Application->quit();
                 },
                 Qt::QueuedConnection);
         });

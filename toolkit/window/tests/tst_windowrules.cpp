@@ -84,7 +84,7 @@ private slots:
     {
         QWidget window;
         window.resize(200, 100);
-        TWindowPlacement::TDesign design;
+        TDesignedWindow design;
         design.place = QPoint(40, 30);
         design.outerSize = QSize(320, 240);
         new TWindowPlacement(&window, design);
