@@ -53,7 +53,12 @@ def main():
         # the longest answer, so the cut changes no verdict.
         for length, kept in ((7, 7), (32767, 32767), (32768, 32767), (1 << 20, 32767)):
             set_clipboard(desk, "4873620"[:length] + "9" * (length - 7))
-            desk.run("xdotool", "key", "ctrl+a", "ctrl+v")
+            desk.run("xdotool", "key", "ctrl+a", "BackSpace")
+            empty = desk.grab(on_screen(desk, window, ANSWER_BOX))
+            desk.run("xdotool", "key", "ctrl+v")
+            # The program reads a long paste in parts from xclip; the copy
+            # below takes the clipboard over only once the paste is shown.
+            desk.wait_for_text_change(empty, what=f"the paste of {length} characters painted")
             text = box_text(desk)
             check(len(text) == kept and text.startswith("4873620"),
                   f"a paste of {length} characters keeps {len(text)}, expected {kept}")
