@@ -24,6 +24,7 @@ import subprocess
 import sys
 import time
 
+from atspibus import windows
 from waylandsession import session
 from xharness import wait_for
 
@@ -146,9 +147,7 @@ def check_mutter(desk, program, lap):
 
     def frames():
         """The program's frames; Qt may register it twice, once without any."""
-        registry = pyatspi.Registry.getDesktop(0)
-        apps = [registry.getChildAtIndex(i) for i in range(registry.childCount)]
-        return [f for a in apps if a is not None and a.get_process_id() == program.pid for f in a if f is not None]
+        return windows(program.pid)
 
     def frame(name, *states):
         found = next((f for f in frames() if f.name == name), None)

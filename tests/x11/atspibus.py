@@ -52,21 +52,34 @@ def applications(pid):
     """The process's applications on the bus: Qt's, and on a GTK desktop
     also GTK's, which holds no window."""
     import pyatspi
+    from gi.repository import GLib
 
     registry = pyatspi.Registry.getDesktop(0)
     found = []
     for index in range(registry.childCount):
-        app = registry.getChildAtIndex(index)
-        if app is not None and app.get_process_id() == pid:
-            found.append(app)
+        try:
+            app = registry.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == pid:
+                found.append(app)
+        except GLib.Error:
+            pass  # an application that left the bus while it was read
+    return found
+
+
+def windows(pid):
+    """The windows of the process's applications, as they stand."""
+    from gi.repository import GLib
+
+    found = []
+    for app in applications(pid):
+        try:
+            found.extend(window for window in app if window is not None)
+        except GLib.Error:
+            pass  # an application that left the bus while it was read
     return found
 
 
 def window_named(pid, name):
     """The process's window called name, from whichever of its applications
     holds it; None while there is none."""
-    for app in applications(pid):
-        for window in app:
-            if window is not None and window.name == name:
-                return window
-    return None
+    return next((window for window in windows(pid) if window.name == name), None)
