@@ -23,8 +23,10 @@ TScreenScale ScaleForScreen(const QFont &shown, const QPaintDevice *device, QSiz
 {
     const TScreenScale general{1.0, LayoutScale(shown, device)};
     const qreal ratio = room.devicePixelRatio;
-    if (room.available.isEmpty() || designedClient.isEmpty() || shown.pointSizeF() <= 0
-        || general.layoutScale * ratio <= 1.0)
+    if (designedClient.isEmpty() || shown.pointSizeF() <= 0 || general.layoutScale * ratio <= 1.0)
+        return general;
+    const QSize available = room.available ? room.available() : QSize();
+    if (available.isEmpty())
         return general;
 
     const QMargins frame = room.frame ? room.frame() : QMargins();
@@ -33,9 +35,9 @@ TScreenScale ScaleForScreen(const QFont &shown, const QPaintDevice *device, QSiz
             return qRound((qRound(designed * layoutScale) + extra) * ratio);
         };
         return onScreen(designedClient.width(), 0) + frame.left() + frame.right()
-            <= room.available.width()
+            <= available.width()
             && onScreen(designedClient.height(), room.menuBarHeight) + frame.top() + frame.bottom()
-            <= room.available.height();
+            <= available.height();
     };
     if (fits(general.layoutScale))
         return general;

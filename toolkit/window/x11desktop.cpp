@@ -57,15 +57,25 @@ bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
     return hints.size() >= 18 && (hints[0] & GravityFlag) != 0 && hints[17] == StaticGravity;
 }
 
-// A window's frame extents as the window manager set them; none until it has.
-std::optional<QMargins> ExtentsOf(xcb_connection_t *connection, xcb_window_t id)
+xcb_get_property_cookie_t RequestExtents(xcb_connection_t *connection, xcb_window_t id)
 {
-    const auto values = PropertyValues(connection, id, X11Server::AtomNamed("_NET_FRAME_EXTENTS"),
-                                       XCB_ATOM_CARDINAL, 4);
+    return xcb_get_property(connection, 0, id, X11Server::AtomNamed("_NET_FRAME_EXTENTS"),
+                            XCB_ATOM_CARDINAL, 0, 4);
+}
+
+// A window's frame extents as the window manager set them; none until it has.
+std::optional<QMargins> ExtentsFrom(xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
+{
+    const auto values = PropertyValues(connection, cookie);
     if (values.size() < 4)
         return std::nullopt;
     // left, right, top, bottom
     return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+}
+
+std::optional<QMargins> ExtentsOf(xcb_connection_t *connection, xcb_window_t id)
+{
+    return ExtentsFrom(connection, RequestExtents(connection, id));
 }
 
 void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
@@ -106,17 +116,17 @@ std::optional<QPoint> FramePlace(QWindow *window)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = RootWindow(connection);
+    // Asked for together: one round trip while the window manager frames the window.
     const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
     const xcb_translate_coordinates_cookie_t whereCookie
         = xcb_translate_coordinates(connection, id, root, 0, 0);
+    const xcb_get_property_cookie_t extentsCookie = RequestExtents(connection, id);
     const auto tree = Owned(xcb_query_tree_reply(connection, treeCookie, nullptr));
     const auto where = Owned(xcb_translate_coordinates_reply(connection, whereCookie, nullptr));
+    const QMargins frame = ExtentsFrom(connection, extentsCookie).value_or(QMargins());
     std::optional<QPoint> place;
-    if (tree != nullptr && where != nullptr && tree->parent != root) {
-        const QMargins frame = FrameExtents(window);
-        if (!frame.isNull())
-            place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
-    }
+    if (tree != nullptr && where != nullptr && tree->parent != root && !frame.isNull())
+        place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
     return place;
 }
 
@@ -130,18 +140,10 @@ void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
         MoveClient(connection, id, screenPixels);
 }
 
-QRect AvailableArea(QWindow *window)
-{
-    if (window == nullptr)
-        return {};
-    return AvailableArea(window->screen());
-}
+namespace {
 
-QRect AvailableArea(const QScreen *screen)
+QRect ScreenArea(xcb_connection_t *connection, const QScreen *screen)
 {
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return {};
     const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
     if (screen != nullptr) {
@@ -152,13 +154,49 @@ QRect AvailableArea(const QScreen *screen)
         area &= QRect(geometry.topLeft(),
                       QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
     }
-    // As Qt reads the work area: the first desktop's, which the window
-    // manager gives for every desktop alike.
-    const auto workArea = PropertyValues(
-        connection, root->root, X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4);
+    return area;
+}
+
+// As Qt reads the work area: the first desktop's, which the window manager
+// gives for every desktop alike.
+xcb_get_property_cookie_t RequestWorkArea(xcb_connection_t *connection)
+{
+    return xcb_get_property(connection, 0, RootWindow(connection),
+                            X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4);
+}
+
+QRect WithinWorkArea(QRect area, xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
+{
+    const auto workArea = PropertyValues(connection, cookie);
     if (workArea.size() >= 4)
         area &= QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
     return area;
+}
+
+} // namespace
+
+QRect AvailableArea(const QScreen *screen)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return {};
+    return WithinWorkArea(ScreenArea(connection, screen), connection, RequestWorkArea(connection));
+}
+
+FrameAndArea FrameAndAvailableArea(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
+        return {};
+    const xcb_get_property_cookie_t workArea = RequestWorkArea(connection);
+    FrameAndArea room;
+    if (window->handle() != nullptr)
+        room.frame
+            = ExtentsFrom(connection,
+                          RequestExtents(connection, static_cast<xcb_window_t>(window->winId())))
+                  .value_or(QMargins());
+    room.available = WithinWorkArea(ScreenArea(connection, window->screen()), connection, workArea);
+    return room;
 }
 
 QMargins EstimatedFrameExtents()

@@ -47,8 +47,16 @@ void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
 // Qt's available geometry (the screen less the panels the window manager
 // reports in its work area), read without Qt's rounding to its own pixels.
 // An empty rectangle off X.
-QRect AvailableArea(QWindow *window);
 QRect AvailableArea(const QScreen *screen);
+
+// The window's frame extents and its screen's available area together, as
+// FrameExtents and AvailableArea give them, in one round trip to the X
+// server.
+struct FrameAndArea {
+    QMargins frame;
+    QRect available;
+};
+FrameAndArea FrameAndAvailableArea(QWindow *window);
 
 // The frame the window manager will put around a normal window, in screen
 // pixels, asked of it before any window is shown (as window managers that

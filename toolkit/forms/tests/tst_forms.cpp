@@ -98,7 +98,7 @@ private slots:
         QWidget device;
         const QFont shown = DesignFont(QFont(QStringLiteral("MS Sans Serif"), 8));
         int frameAsked = 0;
-        TScreenRoom room{available,
+        TScreenRoom room{[&] { return available; },
                          [&] {
                              ++frameAsked;
                              return frame;
