@@ -1,7 +1,9 @@
 #!/bin/sh
 # Start-up figures: the program against a bare Qt window of the same kinds of
-# controls, interleaved round by round in one run of the shared start-up probe
-# (private Xvfb + openbox), reduced to paired ratios by startup_stats.py.
+# controls, and against a bare Qt window of the main window's own design
+# (bench/bare_designed_window: its controls, texts and fonts, nothing more),
+# interleaved round by round in one run of the shared start-up probe (private
+# Xvfb + openbox), reduced to paired ratios by startup_stats.py.
 #
 # Usage: scripts/measure-startup.sh [options] [ROUNDS]     (default 30 rounds)
 #   --one-core[=CPU]  run the probe, its X server, the window manager and both
@@ -13,7 +15,8 @@
 #                     theme plugin (qt6-gtk-platformtheme) for both programs
 #   --also LABEL=CMD  measure one more command in the same rounds (e.g. another
 #                     build of the program); repeatable
-#   --no-build        use build/quiz/multiplication-drill as it is
+#   --no-build        use build/quiz/multiplication-drill and
+#                     build/bench/bare_designed_window as they are
 # Needs: scripts/install-deps.sh test; the probe itself lives in ../shared/tools
 # or in $STARTUP_TOOLS. Raw rows: $STARTUP_OUT/startup*.json (build/startup by
 # default); the probe's own output: startup.txt there.
@@ -48,7 +51,7 @@ case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
 
 if [ -n "$build" ]; then
     cmake --preset default >/dev/null
-    cmake --build --preset default --target multiplication-drill >/dev/null
+    cmake --build --preset default --target multiplication-drill bare_designed_window >/dev/null
 fi
 mkdir -p "$out"
 [ -x "$out/baseline-qt" ] || "$tools/build-baselines.sh" "$out" >/dev/null
@@ -85,7 +88,8 @@ conditions="$conditions, load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 # run them in the opposite order, so that no command always follows the same
 # one (the X server and the window manager may still be busy with the
 # previous window).
-set -- "qt=$envs $out/baseline-qt" "drill=$envs $(pwd)/build/quiz/multiplication-drill"
+set -- "qt=$envs $out/baseline-qt" "drill=$envs $(pwd)/build/quiz/multiplication-drill" \
+    "design=$envs $(pwd)/build/bench/bare_designed_window"
 if [ -n "$also" ]; then
     old_ifs=$IFS
     IFS='
@@ -131,3 +135,10 @@ fi
 # shellcheck disable=SC2086 # two file names without spaces
 python3 scripts/startup_stats.py $jsons --conditions "$conditions, $runs rounds, half of them in reverse order" \
     ${cores:+--cores "$cores"} | tee "$out/startup-ratios.txt"
+# The same rounds against the bare window of the main window's design: what
+# the program adds to what its layout costs any Qt program.
+echo "against the bare window of the same design:"
+# shellcheck disable=SC2086
+python3 scripts/startup_stats.py $jsons --baseline design \
+    --conditions "$conditions, $runs rounds, half of them in reverse order" \
+    ${cores:+--cores "$cores"} | tee "$out/startup-ratios-design.txt"
