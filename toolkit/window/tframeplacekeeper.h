@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPoint>
 
-#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -33,7 +32,6 @@ private:
     void FollowFrame();
 
     QWidget *m_window;
-    std::uint32_t m_frameExtentsAtom = 0;
     std::optional<QPoint> m_framePlace;
     bool m_followPending = false;
     // Left on the root window by a window manager that stopped, until the

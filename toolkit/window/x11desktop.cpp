@@ -17,43 +17,31 @@ using X11Server::Owned;
 using X11Server::PropertyValues;
 using X11Server::RootWindow;
 
-bool WindowManagerRunning()
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return true;
-    const xcb_atom_t check = X11Server::AtomNamed("_NET_SUPPORTING_WM_CHECK");
-    return !PropertyValues(connection, RootWindow(connection), check, XCB_ATOM_WINDOW, 1).empty();
-}
-
-void SkipTaskbar(QWindow *window)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = X11Server::AtomNamed("_NET_WM_STATE");
-    const xcb_atom_t skip = X11Server::AtomNamed("_NET_WM_STATE_SKIP_TASKBAR");
-    // Appended to whatever state the window already asks for; Qt keeps
-    // the atoms it does not manage itself when it maps the window.
-    const auto atoms = PropertyValues(connection, id, state, XCB_ATOM_ATOM, 32);
-    if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
-                            &skip);
-    xcb_flush(connection);
-}
-
 namespace {
+
+// Qt's connection and a window's own X window, where it has one on X.
+struct NativeWindow {
+    xcb_connection_t *connection;
+    xcb_window_t id;
+};
+
+std::optional<NativeWindow> OnX(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return std::nullopt;
+    return NativeWindow{connection, static_cast<xcb_window_t>(window->winId())};
+}
 
 // How the window manager reads a requested place: the frame's corner
 // (north-west gravity, what Qt asks for a frame's place) or the client's own
 // (static gravity, beside the frame's left and top).
-bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
+bool HasStaticGravity(NativeWindow x)
 {
     constexpr uint32_t GravityFlag = 1U << 9;
     constexpr uint32_t StaticGravity = 10;
     const auto hints
-        = PropertyValues(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+        = PropertyValues(x.connection, x.id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
     return hints.size() >= 18 && (hints[0] & GravityFlag) != 0 && hints[17] == StaticGravity;
 }
 
@@ -73,76 +61,16 @@ std::optional<QMargins> ExtentsFrom(xcb_connection_t *connection, xcb_get_proper
     return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
 }
 
-std::optional<QMargins> ExtentsOf(xcb_connection_t *connection, xcb_window_t id)
+// As Qt reads the work area: the first desktop's, which the window manager
+// gives for every desktop alike.
+xcb_get_property_cookie_t RequestWorkArea(xcb_connection_t *connection)
 {
-    return ExtentsFrom(connection, RequestExtents(connection, id));
+    return xcb_get_property(connection, 0, RootWindow(connection),
+                            X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4);
 }
 
-void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
-{
-    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
-    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(connection);
-}
-
-} // namespace
-
-void PlaceFrameAt(QWindow *window, QPoint screenPixels)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    QPoint requested = screenPixels;
-    if (HasStaticGravity(connection, id)) {
-        const QMargins frame = FrameExtents(window);
-        requested += QPoint(frame.left(), frame.top());
-    }
-    MoveClient(connection, id, requested);
-}
-
-QMargins FrameExtents(QWindow *window)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return {};
-    return ExtentsOf(connection, static_cast<xcb_window_t>(window->winId())).value_or(QMargins());
-}
-
-std::optional<QPoint> FramePlace(QWindow *window)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootWindow(connection);
-    // Asked for together: one round trip while the window manager frames the window.
-    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
-    const xcb_translate_coordinates_cookie_t whereCookie
-        = xcb_translate_coordinates(connection, id, root, 0, 0);
-    const xcb_get_property_cookie_t extentsCookie = RequestExtents(connection, id);
-    const auto tree = Owned(xcb_query_tree_reply(connection, treeCookie, nullptr));
-    const auto where = Owned(xcb_translate_coordinates_reply(connection, whereCookie, nullptr));
-    const QMargins frame = ExtentsFrom(connection, extentsCookie).value_or(QMargins());
-    std::optional<QPoint> place;
-    if (tree != nullptr && where != nullptr && tree->parent != root && !frame.isNull())
-        place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
-    return place;
-}
-
-void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    if (!HasStaticGravity(connection, id))
-        MoveClient(connection, id, screenPixels);
-}
-
-namespace {
-
-QRect ScreenArea(xcb_connection_t *connection, const QScreen *screen)
+QRect AvailableAreaFrom(xcb_connection_t *connection, const QScreen *screen,
+                        xcb_get_property_cookie_t workAreaCookie)
 {
     const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
@@ -154,49 +82,103 @@ QRect ScreenArea(xcb_connection_t *connection, const QScreen *screen)
         area &= QRect(geometry.topLeft(),
                       QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
     }
-    return area;
-}
-
-// As Qt reads the work area: the first desktop's, which the window manager
-// gives for every desktop alike.
-xcb_get_property_cookie_t RequestWorkArea(xcb_connection_t *connection)
-{
-    return xcb_get_property(connection, 0, RootWindow(connection),
-                            X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4);
-}
-
-QRect WithinWorkArea(QRect area, xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
-{
-    const auto workArea = PropertyValues(connection, cookie);
+    const auto workArea = PropertyValues(connection, workAreaCookie);
     if (workArea.size() >= 4)
         area &= QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
     return area;
 }
 
+void MoveClient(NativeWindow x, QPoint place)
+{
+    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
+    xcb_configure_window(x.connection, x.id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(x.connection);
+}
+
 } // namespace
+
+bool WindowManagerRunning()
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return true;
+    const xcb_atom_t check = X11Server::AtomNamed("_NET_SUPPORTING_WM_CHECK");
+    return !PropertyValues(connection, RootWindow(connection), check, XCB_ATOM_WINDOW, 1).empty();
+}
+
+void SkipTaskbar(QWindow *window)
+{
+    const auto x = OnX(window);
+    if (!x)
+        return;
+    const xcb_atom_t state = X11Server::AtomNamed("_NET_WM_STATE");
+    const xcb_atom_t skip = X11Server::AtomNamed("_NET_WM_STATE_SKIP_TASKBAR");
+    // Appended to whatever state the window already asks for; Qt keeps
+    // the atoms it does not manage itself when it maps the window.
+    const auto atoms = PropertyValues(x->connection, x->id, state, XCB_ATOM_ATOM, 32);
+    if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
+        xcb_change_property(x->connection, XCB_PROP_MODE_APPEND, x->id, state, XCB_ATOM_ATOM, 32, 1,
+                            &skip);
+    xcb_flush(x->connection);
+}
+
+void PlaceFrameAt(QWindow *window, QPoint screenPixels)
+{
+    const auto x = OnX(window);
+    if (!x)
+        return;
+    QPoint requested = screenPixels;
+    if (HasStaticGravity(*x)) {
+        const QMargins frame
+            = ExtentsFrom(x->connection, RequestExtents(x->connection, x->id)).value_or(QMargins());
+        requested += QPoint(frame.left(), frame.top());
+    }
+    MoveClient(*x, requested);
+}
+
+std::optional<QPoint> FramePlace(QWindow *window)
+{
+    const auto x = OnX(window);
+    if (!x)
+        return std::nullopt;
+    const xcb_window_t root = RootWindow(x->connection);
+    // Asked for together: one round trip while the window manager frames the window.
+    const auto treeCookie = xcb_query_tree(x->connection, x->id);
+    const auto whereCookie = xcb_translate_coordinates(x->connection, x->id, root, 0, 0);
+    const auto extentsCookie = RequestExtents(x->connection, x->id);
+    const auto tree = Owned(xcb_query_tree_reply(x->connection, treeCookie, nullptr));
+    const auto where = Owned(xcb_translate_coordinates_reply(x->connection, whereCookie, nullptr));
+    const QMargins frame = ExtentsFrom(x->connection, extentsCookie).value_or(QMargins());
+    if (tree == nullptr || where == nullptr || tree->parent == root || frame.isNull())
+        return std::nullopt;
+    return QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
+}
+
+void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
+{
+    const auto x = OnX(window);
+    if (x && !HasStaticGravity(*x))
+        MoveClient(*x, screenPixels);
+}
 
 QRect AvailableArea(const QScreen *screen)
 {
     xcb_connection_t *connection = Connection();
     if (connection == nullptr)
         return {};
-    return WithinWorkArea(ScreenArea(connection, screen), connection, RequestWorkArea(connection));
+    return AvailableAreaFrom(connection, screen, RequestWorkArea(connection));
 }
 
 FrameAndArea FrameAndAvailableArea(QWindow *window)
 {
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr)
-        return {};
-    const xcb_get_property_cookie_t workArea = RequestWorkArea(connection);
-    FrameAndArea room;
-    if (window->handle() != nullptr)
-        room.frame
-            = ExtentsFrom(connection,
-                          RequestExtents(connection, static_cast<xcb_window_t>(window->winId())))
-                  .value_or(QMargins());
-    room.available = WithinWorkArea(ScreenArea(connection, window->screen()), connection, workArea);
-    return room;
+    const auto x = OnX(window);
+    if (!x)
+        return {.frame = {},
+                .available = window != nullptr ? AvailableArea(window->screen()) : QRect()};
+    const auto workArea = RequestWorkArea(x->connection);
+    const auto extents = RequestExtents(x->connection, x->id);
+    return {.frame = ExtentsFrom(x->connection, extents).value_or(QMargins()),
+            .available = AvailableAreaFrom(x->connection, window->screen(), workArea)};
 }
 
 QMargins EstimatedFrameExtents()
@@ -230,10 +212,11 @@ QMargins EstimatedFrameExtents()
     // round trip through it, far shorter than this limit unless it hangs.
     constexpr auto AnswerLimit = std::chrono::seconds(2);
     const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
-    std::optional<QMargins> frame = ExtentsOf(connection, probe);
+    const auto answer = [&] { return ExtentsFrom(connection, RequestExtents(connection, probe)); };
+    std::optional<QMargins> frame = answer();
     while (!frame && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frame = ExtentsOf(connection, probe);
+        frame = answer();
     }
     xcb_destroy_window(connection, probe);
     xcb_flush(connection);
@@ -242,49 +225,46 @@ QMargins EstimatedFrameExtents()
 
 void RequestServerSize(QWindow *window, QSize size)
 {
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr)
+    const auto x = OnX(window);
+    if (!x)
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
     const uint32_t values[]
         = {static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())};
-    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+    xcb_configure_window(x->connection, x->id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    xcb_flush(connection);
+    xcb_flush(x->connection);
 }
 
 void CorrectReportedPosition(QWindow *window)
 {
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr
-        || !window->isVisible())
+    const auto x = OnX(window);
+    if (!x || !window->isVisible())
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootWindow(connection);
-    const auto where = Owned(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
-    const auto size
-        = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    if (where != nullptr && size != nullptr) {
-        const qreal ratio = window->devicePixelRatio();
-        const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
-        if (believed != QPoint(where->dst_x, where->dst_y)) {
-            // The same event a window manager sends after a move: the
-            // place in root coordinates.
-            xcb_configure_notify_event_t event{};
-            event.response_type = XCB_CONFIGURE_NOTIFY;
-            event.event = id;
-            event.window = id;
-            event.x = where->dst_x;
-            event.y = where->dst_y;
-            event.width = size->width;
-            event.height = size->height;
-            event.border_width = size->border_width;
-            xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                           reinterpret_cast<const char *>(&event));
-            xcb_flush(connection);
-        }
-    }
+    const auto whereCookie
+        = xcb_translate_coordinates(x->connection, x->id, RootWindow(x->connection), 0, 0);
+    const auto sizeCookie = xcb_get_geometry(x->connection, x->id);
+    const auto where = Owned(xcb_translate_coordinates_reply(x->connection, whereCookie, nullptr));
+    const auto size = Owned(xcb_get_geometry_reply(x->connection, sizeCookie, nullptr));
+    if (where == nullptr || size == nullptr)
+        return;
+    const qreal ratio = window->devicePixelRatio();
+    const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
+    if (believed == QPoint(where->dst_x, where->dst_y))
+        return;
+    // The same event a window manager sends after a move: the place in root
+    // coordinates.
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = x->id;
+    event.window = x->id;
+    event.x = where->dst_x;
+    event.y = where->dst_y;
+    event.width = size->width;
+    event.height = size->height;
+    event.border_width = size->border_width;
+    xcb_send_event(x->connection, 0, x->id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(x->connection);
 }
 
 } // namespace X11Desktop

@@ -26,10 +26,6 @@ void SkipTaskbar(QWindow *window);
 // only, which miss some screen pixels at a fractional density.
 void PlaceFrameAt(QWindow *window, QPoint screenPixels);
 
-// The window manager's frame around a window, in screen pixels; empty
-// where none is reported (no window manager, or not framed yet).
-QMargins FrameExtents(QWindow *window);
-
 // The outer frame's top-left corner in screen pixels while a window
 // manager frames the window; none while the window stands on the root
 // window itself (no window manager, or not framed yet).
@@ -49,9 +45,10 @@ void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
 // An empty rectangle off X.
 QRect AvailableArea(const QScreen *screen);
 
-// The window's frame extents and its screen's available area together, as
-// FrameExtents and AvailableArea give them, in one round trip to the X
-// server.
+// The window manager's frame around a window, in screen pixels (empty where
+// none is reported: no window manager, or not framed yet), and the window's
+// screen's available area as AvailableArea gives it, in one round trip to
+// the X server.
 struct FrameAndArea {
     QMargins frame;
     QRect available;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,54 +19,10 @@ namespace {
 // the X server, where each alone would cost its own while the window manager
 // frames the first window.
 constexpr std::array KnownAtoms{
-    "_NET_ACTIVE_WINDOW",     "_NET_FRAME_EXTENTS",         "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_SUPPORTED",         "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_STATE",
+    "_NET_ACTIVE_WINDOW",         "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WORKAREA",
-};
-
-xcb_intern_atom_cookie_t RequestAtom(xcb_connection_t *connection, const char *name)
-{
-    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-}
-
-xcb_atom_t AtomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
-{
-    const auto reply = X11Server::Owned(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// An atom's number never changes while the connection lasts.
-class AtomTable
-{
-public:
-    xcb_atom_t Find(xcb_connection_t *connection, const char *name)
-    {
-        if (connection != m_connection) {
-            m_connection = connection;
-            m_atoms.clear();
-            std::array<xcb_intern_atom_cookie_t, KnownAtoms.size()> cookies{};
-            for (std::size_t i = 0; i < KnownAtoms.size(); ++i)
-                cookies[i] = RequestAtom(connection, KnownAtoms[i]);
-            for (std::size_t i = 0; i < KnownAtoms.size(); ++i)
-                Remember(KnownAtoms[i], AtomOf(connection, cookies[i]));
-        }
-        const auto known = m_atoms.constFind(QByteArray(name));
-        if (known != m_atoms.cend())
-            return known.value();
-        return Remember(name, AtomOf(connection, RequestAtom(connection, name)));
-    }
-
-private:
-    xcb_atom_t Remember(const char *name, xcb_atom_t atom)
-    {
-        // An atom the server could not give is asked for again next time.
-        if (atom != XCB_ATOM_NONE)
-            m_atoms.insert(QByteArray(name), atom);
-        return atom;
-    }
-
-    xcb_connection_t *m_connection = nullptr;
-    QHash<QByteArray, xcb_atom_t> m_atoms;
 };
 
 } // namespace
@@ -116,8 +73,29 @@ QSize ServerSize(QWindow *window)
 std::uint32_t AtomNamed(const char *name)
 {
     xcb_connection_t *connection = Connection();
-    static AtomTable atoms;
-    return connection != nullptr ? atoms.Find(connection, name) : std::uint32_t{XCB_ATOM_NONE};
+    if (connection == nullptr)
+        return XCB_ATOM_NONE;
+    // An atom's number never changes while the connection lasts.
+    static xcb_connection_t *internedFor = nullptr;
+    static QHash<QByteArray, xcb_atom_t> atoms;
+    const auto intern = [&](const auto &names) {
+        std::vector<xcb_intern_atom_cookie_t> cookies;
+        for (const char *atomName : names)
+            cookies.push_back(xcb_intern_atom(
+                connection, 0, static_cast<uint16_t>(std::strlen(atomName)), atomName));
+        for (std::size_t i = 0; i < cookies.size(); ++i) {
+            if (const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
+                atoms.insert(names[i], reply->atom);
+        }
+    };
+    if (connection != internedFor) {
+        internedFor = connection;
+        atoms.clear();
+        intern(KnownAtoms);
+    }
+    if (!atoms.contains(name))
+        intern(std::array{name});
+    return atoms.value(name, XCB_ATOM_NONE);
 }
 
 } // namespace X11Server
