@@ -10,8 +10,6 @@
 
 #include <xcb/xcb.h>
 
-#include <utility>
-
 TFramePlaceKeeper::TFramePlaceKeeper(QWidget *window)
     : QObject(window)
     , m_window(window)
@@ -39,12 +37,12 @@ bool TFramePlaceKeeper::nativeEventFilter(const QByteArray &eventType, void *mes
     case XCB_CONFIGURE_NOTIFY:
         // A window manager tells of every move of the frame with one of these.
         if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == id)
-            FollowFrameSoon();
+            FollowFrame();
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (change->window == id && change->atom == X11Server::AtomNamed("_NET_FRAME_EXTENTS"))
-            FollowFrameSoon();
+            FollowFrame();
         break;
     }
     case XCB_REPARENT_NOTIFY: {
@@ -73,21 +71,6 @@ bool TFramePlaceKeeper::nativeEventFilter(const QByteArray &eventType, void *mes
         break;
     }
     return false;
-}
-
-void TFramePlaceKeeper::FollowFrameSoon()
-{
-    // A window manager that frames or moves the window tells of it with
-    // several notices at once: the frame is read once, after all of them.
-    if (std::exchange(m_followPending, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_followPending = false;
-            FollowFrame();
-        },
-        Qt::QueuedConnection);
 }
 
 void TFramePlaceKeeper::FollowFrame()

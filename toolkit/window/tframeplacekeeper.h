@@ -28,12 +28,10 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    void FollowFrameSoon();
     void FollowFrame();
 
     QWidget *m_window;
     std::optional<QPoint> m_framePlace;
-    bool m_followPending = false;
     // Left on the root window by a window manager that stopped, until the
     // next one frames it.
     bool m_unframed = false;

@@ -173,8 +173,7 @@ FrameAndArea FrameAndAvailableArea(QWindow *window)
 {
     const auto x = OnX(window);
     if (!x)
-        return {.frame = {},
-                .available = window != nullptr ? AvailableArea(window->screen()) : QRect()};
+        return {};
     const auto workArea = RequestWorkArea(x->connection);
     const auto extents = RequestExtents(x->connection, x->id);
     return {.frame = ExtentsFrom(x->connection, extents).value_or(QMargins()),

@@ -48,7 +48,7 @@ QRect AvailableArea(const QScreen *screen);
 // The window manager's frame around a window, in screen pixels (empty where
 // none is reported: no window manager, or not framed yet), and the window's
 // screen's available area as AvailableArea gives it, in one round trip to
-// the X server.
+// the X server; both empty for a window not yet created.
 struct FrameAndArea {
     QMargins frame;
     QRect available;
