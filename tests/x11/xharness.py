@@ -13,6 +13,7 @@ desktop), or else openbox:
 """
 
 import contextlib
+import faulthandler
 import os
 import re
 import shutil
@@ -41,6 +42,10 @@ ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 
 # How long a test waits for a condition, where it names no bound of its own.
 WAIT = 10.0
+
+# A test that hangs shows where, shortly before CTest ends it (after 180 s,
+# 240 s on Wayland).
+faulthandler.dump_traceback_later(170, exit=False)
 
 # The most columns a text caret covers (one, two at twice the density).
 CARET_COLUMNS = 2
