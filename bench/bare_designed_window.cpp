@@ -1,6 +1,8 @@
 // The main window as a bare Qt program would build it: the same controls,
 // places, texts and font sizes, in the face the program shows where the
-// designed one is missing, and none of the program's own machinery. Its
+// designed one is missing, the same place on the screen, shown and activated
+// with the focus on the first button, and none of the program's own
+// machinery. Its
 // start-up against the shared bare window is what the layout's fonts cost;
 // the program's against it is what the program adds. The menu bar keeps the
 // desktop's font, as the program's does.
@@ -46,8 +48,9 @@ int main(int argc, char *argv[])
     Place(new QLabel(QStringLiteral("Правильных ответов: 0"), client), 64, 312, 211, 24, 21);
     Place(new QLabel(QStringLiteral("7*8=?"), client), 144, 56, 150, 65, 56);
     Place(new QLabel(QStringLiteral("Всего ответов: 0"), client), 120, 288, 153, 24, 21);
-    Place(new QPushButton(QStringLiteral("Ответить"), client), 384, 168, 89, 33, 13);
-    auto *answer = Place(new QLineEdit(client), 112, 176, 177, 21, 11);
+    auto *answerButton
+        = Place(new QPushButton(QStringLiteral("Ответить"), client), 384, 168, 89, 33, 13);
+    Place(new QLineEdit(client), 112, 176, 177, 21, 11);
     Place(new QRadioButton(QStringLiteral("Умножение"), client), 376, 48, 113, 25, 16)
         ->setChecked(true);
     Place(new QRadioButton(QStringLiteral("Деление"), client), 376, 72, 113, 33, 16);
@@ -57,7 +60,9 @@ int main(int argc, char *argv[])
     window.setCentralWidget(client);
     window.setFixedSize(499, 363 + window.menuBar()->sizeHint().height());
 
+    window.move(609, 144);
+    answerButton->setFocus();
     window.show();
-    answer->setFocus();
+    window.activateWindow();
     return app.exec();
 }

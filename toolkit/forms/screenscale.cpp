@@ -23,10 +23,8 @@ TScreenScale ScaleForScreen(const QFont &shown, const QPaintDevice *device, QSiz
 {
     const TScreenScale general{1.0, LayoutScale(shown, device)};
     const qreal ratio = room.devicePixelRatio;
-    if (designedClient.isEmpty() || shown.pointSizeF() <= 0 || general.layoutScale * ratio <= 1.0)
-        return general;
-    const QSize available = room.available ? room.available() : QSize();
-    if (available.isEmpty())
+    if (room.available.isEmpty() || designedClient.isEmpty() || shown.pointSizeF() <= 0
+        || general.layoutScale * ratio <= 1.0)
         return general;
 
     const QMargins frame = room.frame ? room.frame() : QMargins();
@@ -35,9 +33,9 @@ TScreenScale ScaleForScreen(const QFont &shown, const QPaintDevice *device, QSiz
             return qRound((qRound(designed * layoutScale) + extra) * ratio);
         };
         return onScreen(designedClient.width(), 0) + frame.left() + frame.right()
-            <= available.width()
+            <= room.available.width()
             && onScreen(designedClient.height(), room.menuBarHeight) + frame.top() + frame.bottom()
-            <= available.height();
+            <= room.available.height();
     };
     if (fits(general.layoutScale))
         return general;

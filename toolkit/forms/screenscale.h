@@ -12,9 +12,9 @@ class QPaintDevice;
 // pixels but for the menu bar.
 struct TScreenRoom {
     // The screen's available area (the screen less its panels); empty for
-    // no limit. Both asked of the X server only where they matter.
-    std::function<QSize()> available;
-    // The window manager's frame.
+    // no limit.
+    QSize available;
+    // The window manager's frame, asked for only where it matters.
     std::function<QMargins()> frame;
     // The menu bar above the client area, in Qt's pixels.
     int menuBarHeight = 0;

@@ -144,7 +144,7 @@ void TForm::AdoptDensity()
 TScreenRoom TForm::RoomOnScreen() const
 {
     TScreenRoom room;
-    room.available = [this] { return X11Desktop::AvailableArea(screen()).size(); };
+    room.available = X11Desktop::AvailableArea(screen()).size();
     room.frame = [] { return X11Desktop::EstimatedFrameExtents(); };
     room.menuBarHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
     room.devicePixelRatio = devicePixelRatioF();

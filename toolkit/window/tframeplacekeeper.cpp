@@ -14,8 +14,10 @@ TFramePlaceKeeper::TFramePlaceKeeper(QWidget *window)
     : QObject(window)
     , m_window(window)
 {
-    if (X11Server::IsActive())
-        qGuiApp->installNativeEventFilter(this);
+    if (!X11Server::IsActive())
+        return;
+    m_frameExtentsAtom = X11Server::AtomNamed("_NET_FRAME_EXTENTS");
+    qGuiApp->installNativeEventFilter(this);
 }
 
 TFramePlaceKeeper::~TFramePlaceKeeper()
@@ -41,7 +43,7 @@ bool TFramePlaceKeeper::nativeEventFilter(const QByteArray &eventType, void *mes
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (change->window == id && change->atom == X11Server::AtomNamed("_NET_FRAME_EXTENTS"))
+        if (change->window == id && change->atom == m_frameExtentsAtom)
             FollowFrame();
         break;
     }

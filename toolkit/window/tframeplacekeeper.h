@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -31,6 +32,7 @@ private:
     void FollowFrame();
 
     QWidget *m_window;
+    std::uint32_t m_frameExtentsAtom = 0;
     std::optional<QPoint> m_framePlace;
     // Left on the root window by a window manager that stopped, until the
     // next one frames it.

@@ -129,9 +129,11 @@ void TWindowPlacement::TakeOuterSize(int frameWidth, int frameHeight)
 QSize TWindowPlacement::LargestClientOnScreen() const
 {
     // The frame's own pixels do not scale; the client's are Qt's.
-    const auto [frame, area] = X11Desktop::FrameAndAvailableArea(m_window->windowHandle());
+    QWindow *handle = m_window->windowHandle();
+    const QRect area = X11Desktop::AvailableArea(handle);
     if (area.isEmpty())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QMargins frame = X11Desktop::FrameExtents(handle);
     const qreal ratio = m_window->devicePixelRatio();
     return QSize(int((area.width() - frame.left() - frame.right()) / ratio),
                  int((area.height() - frame.top() - frame.bottom()) / ratio));
@@ -161,8 +163,9 @@ QPoint TWindowPlacement::PlaceOnScreen() const
     // The outer size in screen pixels: the client size as Qt asks the X
     // server for it, and the frame's own pixels, which do not scale.
     const qreal ratio = m_window->devicePixelRatio();
-    const auto [frame, area] = X11Desktop::FrameAndAvailableArea(m_window->windowHandle());
+    QWindow *handle = m_window->windowHandle();
+    const QMargins frame = X11Desktop::FrameExtents(handle);
     const QSize outer(qRound(m_window->width() * ratio) + frame.left() + frame.right(),
                       qRound(m_window->height() * ratio) + frame.top() + frame.bottom());
-    return PlaceInside(QRect(m_design.place, outer), area);
+    return PlaceInside(QRect(m_design.place, outer), X11Desktop::AvailableArea(handle));
 }

@@ -17,86 +17,6 @@ using X11Server::Owned;
 using X11Server::PropertyValues;
 using X11Server::RootWindow;
 
-namespace {
-
-// Qt's connection and a window's own X window, where it has one on X.
-struct NativeWindow {
-    xcb_connection_t *connection;
-    xcb_window_t id;
-};
-
-std::optional<NativeWindow> OnX(QWindow *window)
-{
-    xcb_connection_t *connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
-        return std::nullopt;
-    return NativeWindow{connection, static_cast<xcb_window_t>(window->winId())};
-}
-
-// How the window manager reads a requested place: the frame's corner
-// (north-west gravity, what Qt asks for a frame's place) or the client's own
-// (static gravity, beside the frame's left and top).
-bool HasStaticGravity(NativeWindow x)
-{
-    constexpr uint32_t GravityFlag = 1U << 9;
-    constexpr uint32_t StaticGravity = 10;
-    const auto hints
-        = PropertyValues(x.connection, x.id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
-    return hints.size() >= 18 && (hints[0] & GravityFlag) != 0 && hints[17] == StaticGravity;
-}
-
-xcb_get_property_cookie_t RequestExtents(xcb_connection_t *connection, xcb_window_t id)
-{
-    return xcb_get_property(connection, 0, id, X11Server::AtomNamed("_NET_FRAME_EXTENTS"),
-                            XCB_ATOM_CARDINAL, 0, 4);
-}
-
-// A window's frame extents as the window manager set them; none until it has.
-std::optional<QMargins> ExtentsFrom(xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
-{
-    const auto values = PropertyValues(connection, cookie);
-    if (values.size() < 4)
-        return std::nullopt;
-    // left, right, top, bottom
-    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-}
-
-// As Qt reads the work area: the first desktop's, which the window manager
-// gives for every desktop alike.
-xcb_get_property_cookie_t RequestWorkArea(xcb_connection_t *connection)
-{
-    return xcb_get_property(connection, 0, RootWindow(connection),
-                            X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4);
-}
-
-QRect AvailableAreaFrom(xcb_connection_t *connection, const QScreen *screen,
-                        xcb_get_property_cookie_t workAreaCookie)
-{
-    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
-    if (screen != nullptr) {
-        // Qt gives a screen's corner in screen pixels and its size in its
-        // own; the size is rounded, the root window's edge is exact.
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect geometry = screen->geometry();
-        area &= QRect(geometry.topLeft(),
-                      QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
-    }
-    const auto workArea = PropertyValues(connection, workAreaCookie);
-    if (workArea.size() >= 4)
-        area &= QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
-    return area;
-}
-
-void MoveClient(NativeWindow x, QPoint place)
-{
-    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
-    xcb_configure_window(x.connection, x.id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(x.connection);
-}
-
-} // namespace
-
 bool WindowManagerRunning()
 {
     xcb_connection_t *connection = Connection();
@@ -108,57 +28,113 @@ bool WindowManagerRunning()
 
 void SkipTaskbar(QWindow *window)
 {
-    const auto x = OnX(window);
-    if (!x)
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
         return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = X11Server::AtomNamed("_NET_WM_STATE");
     const xcb_atom_t skip = X11Server::AtomNamed("_NET_WM_STATE_SKIP_TASKBAR");
     // Appended to whatever state the window already asks for; Qt keeps
     // the atoms it does not manage itself when it maps the window.
-    const auto atoms = PropertyValues(x->connection, x->id, state, XCB_ATOM_ATOM, 32);
+    const auto atoms = PropertyValues(connection, id, state, XCB_ATOM_ATOM, 32);
     if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
-        xcb_change_property(x->connection, XCB_PROP_MODE_APPEND, x->id, state, XCB_ATOM_ATOM, 32, 1,
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
                             &skip);
-    xcb_flush(x->connection);
+    xcb_flush(connection);
 }
+
+namespace {
+
+// How the window manager reads a requested place: the frame's corner
+// (north-west gravity, what Qt asks for a frame's place) or the client's own
+// (static gravity, beside the frame's left and top).
+bool HasStaticGravity(xcb_connection_t *connection, xcb_window_t id)
+{
+    constexpr uint32_t GravityFlag = 1U << 9;
+    constexpr uint32_t StaticGravity = 10;
+    const auto hints
+        = PropertyValues(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+    return hints.size() >= 18 && (hints[0] & GravityFlag) != 0 && hints[17] == StaticGravity;
+}
+
+// A window's frame extents as the window manager set them; none until it has.
+std::optional<QMargins> ExtentsOf(xcb_connection_t *connection, xcb_window_t id)
+{
+    const auto values = PropertyValues(connection, id, X11Server::AtomNamed("_NET_FRAME_EXTENTS"),
+                                       XCB_ATOM_CARDINAL, 4);
+    if (values.size() < 4)
+        return std::nullopt;
+    // left, right, top, bottom
+    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+}
+
+void MoveClient(xcb_connection_t *connection, xcb_window_t id, QPoint place)
+{
+    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+} // namespace
 
 void PlaceFrameAt(QWindow *window, QPoint screenPixels)
 {
-    const auto x = OnX(window);
-    if (!x)
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
         return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     QPoint requested = screenPixels;
-    if (HasStaticGravity(*x)) {
-        const QMargins frame
-            = ExtentsFrom(x->connection, RequestExtents(x->connection, x->id)).value_or(QMargins());
+    if (HasStaticGravity(connection, id)) {
+        const QMargins frame = FrameExtents(window);
         requested += QPoint(frame.left(), frame.top());
     }
-    MoveClient(*x, requested);
+    MoveClient(connection, id, requested);
+}
+
+QMargins FrameExtents(QWindow *window)
+{
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return {};
+    return ExtentsOf(connection, static_cast<xcb_window_t>(window->winId())).value_or(QMargins());
 }
 
 std::optional<QPoint> FramePlace(QWindow *window)
 {
-    const auto x = OnX(window);
-    if (!x)
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
         return std::nullopt;
-    const xcb_window_t root = RootWindow(x->connection);
-    // Asked for together: one round trip while the window manager frames the window.
-    const auto treeCookie = xcb_query_tree(x->connection, x->id);
-    const auto whereCookie = xcb_translate_coordinates(x->connection, x->id, root, 0, 0);
-    const auto extentsCookie = RequestExtents(x->connection, x->id);
-    const auto tree = Owned(xcb_query_tree_reply(x->connection, treeCookie, nullptr));
-    const auto where = Owned(xcb_translate_coordinates_reply(x->connection, whereCookie, nullptr));
-    const QMargins frame = ExtentsFrom(x->connection, extentsCookie).value_or(QMargins());
-    if (tree == nullptr || where == nullptr || tree->parent == root || frame.isNull())
-        return std::nullopt;
-    return QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
+    const xcb_translate_coordinates_cookie_t whereCookie
+        = xcb_translate_coordinates(connection, id, root, 0, 0);
+    const auto tree = Owned(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    const auto where = Owned(xcb_translate_coordinates_reply(connection, whereCookie, nullptr));
+    std::optional<QPoint> place;
+    if (tree != nullptr && where != nullptr && tree->parent != root) {
+        const QMargins frame = FrameExtents(window);
+        if (!frame.isNull())
+            place = QPoint(where->dst_x - frame.left(), where->dst_y - frame.top());
+    }
+    return place;
 }
 
 void ReturnToFramePlace(QWindow *window, QPoint screenPixels)
 {
-    const auto x = OnX(window);
-    if (x && !HasStaticGravity(*x))
-        MoveClient(*x, screenPixels);
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!HasStaticGravity(connection, id))
+        MoveClient(connection, id, screenPixels);
+}
+
+QRect AvailableArea(QWindow *window)
+{
+    if (window == nullptr)
+        return {};
+    return AvailableArea(window->screen());
 }
 
 QRect AvailableArea(const QScreen *screen)
@@ -166,18 +142,23 @@ QRect AvailableArea(const QScreen *screen)
     xcb_connection_t *connection = Connection();
     if (connection == nullptr)
         return {};
-    return AvailableAreaFrom(connection, screen, RequestWorkArea(connection));
-}
-
-FrameAndArea FrameAndAvailableArea(QWindow *window)
-{
-    const auto x = OnX(window);
-    if (!x)
-        return {};
-    const auto workArea = RequestWorkArea(x->connection);
-    const auto extents = RequestExtents(x->connection, x->id);
-    return {.frame = ExtentsFrom(x->connection, extents).value_or(QMargins()),
-            .available = AvailableAreaFrom(x->connection, window->screen(), workArea)};
+    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QRect area(0, 0, root->width_in_pixels, root->height_in_pixels);
+    if (screen != nullptr) {
+        // Qt gives a screen's corner in screen pixels and its size in its
+        // own; the size is rounded, the root window's edge is exact.
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect geometry = screen->geometry();
+        area &= QRect(geometry.topLeft(),
+                      QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
+    }
+    // As Qt reads the work area: the first desktop's, which the window
+    // manager gives for every desktop alike.
+    const auto workArea = PropertyValues(
+        connection, root->root, X11Server::AtomNamed("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4);
+    if (workArea.size() >= 4)
+        area &= QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
+    return area;
 }
 
 QMargins EstimatedFrameExtents()
@@ -211,11 +192,10 @@ QMargins EstimatedFrameExtents()
     // round trip through it, far shorter than this limit unless it hangs.
     constexpr auto AnswerLimit = std::chrono::seconds(2);
     const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
-    const auto answer = [&] { return ExtentsFrom(connection, RequestExtents(connection, probe)); };
-    std::optional<QMargins> frame = answer();
+    std::optional<QMargins> frame = ExtentsOf(connection, probe);
     while (!frame && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frame = answer();
+        frame = ExtentsOf(connection, probe);
     }
     xcb_destroy_window(connection, probe);
     xcb_flush(connection);
@@ -224,46 +204,49 @@ QMargins EstimatedFrameExtents()
 
 void RequestServerSize(QWindow *window, QSize size)
 {
-    const auto x = OnX(window);
-    if (!x)
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr)
         return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     const uint32_t values[]
         = {static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())};
-    xcb_configure_window(x->connection, x->id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    xcb_flush(x->connection);
+    xcb_flush(connection);
 }
 
 void CorrectReportedPosition(QWindow *window)
 {
-    const auto x = OnX(window);
-    if (!x || !window->isVisible())
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr
+        || !window->isVisible())
         return;
-    const auto whereCookie
-        = xcb_translate_coordinates(x->connection, x->id, RootWindow(x->connection), 0, 0);
-    const auto sizeCookie = xcb_get_geometry(x->connection, x->id);
-    const auto where = Owned(xcb_translate_coordinates_reply(x->connection, whereCookie, nullptr));
-    const auto size = Owned(xcb_get_geometry_reply(x->connection, sizeCookie, nullptr));
-    if (where == nullptr || size == nullptr)
-        return;
-    const qreal ratio = window->devicePixelRatio();
-    const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
-    if (believed == QPoint(where->dst_x, where->dst_y))
-        return;
-    // The same event a window manager sends after a move: the place in root
-    // coordinates.
-    xcb_configure_notify_event_t event{};
-    event.response_type = XCB_CONFIGURE_NOTIFY;
-    event.event = x->id;
-    event.window = x->id;
-    event.x = where->dst_x;
-    event.y = where->dst_y;
-    event.width = size->width;
-    event.height = size->height;
-    event.border_width = size->border_width;
-    xcb_send_event(x->connection, 0, x->id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(x->connection);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootWindow(connection);
+    const auto where = Owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
+    const auto size
+        = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (where != nullptr && size != nullptr) {
+        const qreal ratio = window->devicePixelRatio();
+        const QPoint believed(qRound(window->x() * ratio), qRound(window->y() * ratio));
+        if (believed != QPoint(where->dst_x, where->dst_y)) {
+            // The same event a window manager sends after a move: the
+            // place in root coordinates.
+            xcb_configure_notify_event_t event{};
+            event.response_type = XCB_CONFIGURE_NOTIFY;
+            event.event = id;
+            event.window = id;
+            event.x = where->dst_x;
+            event.y = where->dst_y;
+            event.width = size->width;
+            event.height = size->height;
+            event.border_width = size->border_width;
+            xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&event));
+            xcb_flush(connection);
+        }
+    }
 }
 
 } // namespace X11Desktop

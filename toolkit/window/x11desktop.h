@@ -26,6 +26,10 @@ void SkipTaskbar(QWindow *window);
 // only, which miss some screen pixels at a fractional density.
 void PlaceFrameAt(QWindow *window, QPoint screenPixels);
 
+// The window manager's frame around a window, in screen pixels; empty
+// where none is reported (no window manager, or not framed yet).
+QMargins FrameExtents(QWindow *window);
+
 // The outer frame's top-left corner in screen pixels while a window
 // manager frames the window; none while the window stands on the root
 // window itself (no window manager, or not framed yet).
@@ -43,17 +47,8 @@ void ReturnToFramePlace(QWindow *window, QPoint screenPixels);
 // Qt's available geometry (the screen less the panels the window manager
 // reports in its work area), read without Qt's rounding to its own pixels.
 // An empty rectangle off X.
+QRect AvailableArea(QWindow *window);
 QRect AvailableArea(const QScreen *screen);
-
-// The window manager's frame around a window, in screen pixels (empty where
-// none is reported: no window manager, or not framed yet), and the window's
-// screen's available area as AvailableArea gives it, in one round trip to
-// the X server; both empty for a window not yet created.
-struct FrameAndArea {
-    QMargins frame;
-    QRect available;
-};
-FrameAndArea FrameAndAvailableArea(QWindow *window);
 
 // The frame the window manager will put around a normal window, in screen
 // pixels, asked of it before any window is shown (as window managers that

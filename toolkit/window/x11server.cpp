@@ -2,30 +2,20 @@
 
 #include "xcbreply.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QHash>
 #include <QWindow>
 
-#include <array>
-#include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// Every atom the program names. They are interned together the first time
-// one is asked for: the replies of one batch arrive in one round trip to
-// the X server, where each alone would cost its own while the window manager
-// frames the first window. The first window asks for one as it is built,
-// before it is shown: asked while a window manager was framing it, the
-// batch waited 2 ms behind the window manager's requests.
-constexpr std::array KnownAtoms{
-    "_NET_ACTIVE_WINDOW",         "_NET_FRAME_EXTENTS",
-    "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
-    "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_STATE",
-    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WORKAREA",
-};
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    const auto reply = X11Server::Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 } // namespace
 
@@ -75,29 +65,7 @@ QSize ServerSize(QWindow *window)
 std::uint32_t AtomNamed(const char *name)
 {
     xcb_connection_t *connection = Connection();
-    if (connection == nullptr)
-        return XCB_ATOM_NONE;
-    // An atom's number never changes while the connection lasts.
-    static xcb_connection_t *internedFor = nullptr;
-    static QHash<QByteArray, xcb_atom_t> atoms;
-    const auto intern = [&](const auto &names) {
-        std::vector<xcb_intern_atom_cookie_t> cookies;
-        for (const char *atomName : names)
-            cookies.push_back(xcb_intern_atom(
-                connection, 0, static_cast<uint16_t>(std::strlen(atomName)), atomName));
-        for (std::size_t i = 0; i < cookies.size(); ++i) {
-            if (const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
-                atoms.insert(names[i], reply->atom);
-        }
-    };
-    if (connection != internedFor) {
-        internedFor = connection;
-        atoms.clear();
-        intern(KnownAtoms);
-    }
-    if (!atoms.contains(name))
-        intern(std::array{name});
-    return atoms.value(name, XCB_ATOM_NONE);
+    return connection != nullptr ? Atom(connection, name) : std::uint32_t{XCB_ATOM_NONE};
 }
 
 } // namespace X11Server

@@ -98,7 +98,7 @@ private slots:
         QWidget device;
         const QFont shown = DesignFont(QFont(QStringLiteral("MS Sans Serif"), 8));
         int frameAsked = 0;
-        TScreenRoom room{[&] { return available; },
+        TScreenRoom room{available,
                          [&] {
                              ++frameAsked;
                              return frame;
