@@ -1,11 +1,10 @@
 // The main window as a bare Qt program would build it: the same controls,
 // places, texts and font sizes, in the face the program shows where the
-// designed one is missing, the same place on the screen, shown and activated
-// with the focus on the first button, and none of the program's own
-// machinery. Its
-// start-up against the shared bare window is what the layout's fonts cost;
-// the program's against it is what the program adds. The menu bar keeps the
-// desktop's font, as the program's does.
+// designed one is missing, the menu bar in the desktop's font as the
+// program's is, the same place on the screen, shown and activated with the
+// focus on the first button, and none of the program's own machinery. Its
+// start-up against the shared bare window is what the layout costs any Qt
+// program; the program's against it is what the program adds.
 #include <QApplication>
 #include <QFont>
 #include <QLabel>

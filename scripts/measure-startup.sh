@@ -1,7 +1,8 @@
 #!/bin/sh
 # Start-up figures: the program against a bare Qt window of the same kinds of
 # controls, and against a bare Qt window of the main window's own design
-# (bench/bare_designed_window: its controls, texts and fonts, nothing more),
+# (bench/bare_designed_window: its controls, texts, fonts and place, nothing
+# of the program's own),
 # interleaved round by round in one run of the shared start-up probe (private
 # Xvfb + openbox), reduced to paired ratios by startup_stats.py.
 #

@@ -15,6 +15,7 @@ to close, which ends the session also when the test itself is killed.
 """
 
 import contextlib
+import faulthandler
 import json
 import os
 import shutil
@@ -24,6 +25,9 @@ import tempfile
 import dbus
 
 from xharness import Desktop, wait_for
+
+# As xharness does, for CTest's longer limit of the Wayland tests.
+faulthandler.dump_traceback_later(240 - 10, exit=False)
 
 COMPOSITORS = ("mutter", "kwin")
 WIDTH, HEIGHT = 1280, 1024

@@ -43,9 +43,9 @@ ALL_DESKTOPS = tuple(WINDOW_MANAGERS) + WAYLAND_COMPOSITORS
 # How long a test waits for a condition, where it names no bound of its own.
 WAIT = 10.0
 
-# A test that hangs shows where, shortly before CTest ends it (after 180 s,
-# 240 s on Wayland).
-faulthandler.dump_traceback_later(170, exit=False)
+# A test that hangs shows where, ten seconds before CTest ends it (its
+# limit for the real-X tests; the Wayland sessions set their own).
+faulthandler.dump_traceback_later(180 - 10, exit=False)
 
 # The most columns a text caret covers (one, two at twice the density).
 CARET_COLUMNS = 2
